@@ -1,0 +1,28 @@
+# Shared target helpers: warnings, include root, tests.
+include_guard(GLOBAL)
+
+add_library(vantle_warnings INTERFACE)
+target_compile_options(vantle_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  $<$<BOOL:${VANTLE_WERROR}>:-Werror>)
+
+# Every target includes from the repository root ("engine/core/Object.h") and from the
+# generated header folder; layering is enforced by what a target links, not by paths.
+function(vantle_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE vantle_warnings ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# One gtest binary; each test case runs in its own process through CTest.
+function(vantle_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main vantle_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_options(${name} PRIVATE -rdynamic)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VANTLE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace Engine {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+enum class SystemLanguage {
+    Unknown, ChineseSimplified, ChineseTraditional, English, French, German, Italian, Japanese, Korean,
+    Portuguese, Russian, Spanish, Thai, Vietnamese, Indonesian, Turkish, Arabic
+};
+
+std::string_view SystemLanguageName(SystemLanguage language);
+
+// Facts and controls of the running application. Main thread only.
+class Application {
+public:
+    // False when no engine runtime exists (edit mode).
+    static bool isPlaying();
+    static std::filesystem::path persistentDataPath();
+    static std::filesystem::path dataPath();
+    static std::string identifier();
+    // Ends the run after the current frame; the full teardown follows.
+    static void Quit();
+
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability reachability);
+
+    // From the environment (LC_ALL, LC_MESSAGES, LANG); settable for tests.
+    static SystemLanguage systemLanguage();
+    static void SetSystemLanguage(SystemLanguage language);
+    static SystemLanguage LanguageFromLocale(std::string_view locale);
+
+    static std::string systemCopyBuffer();
+    static void SetSystemCopyBuffer(std::string text);
+
+    static bool isFocused();
+    // What the host reports: raised to every active behaviour as OnApplicationPause / OnApplicationFocus.
+    static void InjectPause(bool paused);
+    static void InjectFocus(bool focused);
+
+    // Back to the defaults (tests).
+    static void ResetForTests();
+};
+
+}  // namespace Engine

@@ -1,0 +1,224 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/StringUtil.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+namespace {
+
+Scene* ActiveSceneOrCreate(Runtime& runtime) {
+    if (Scene* scene = runtime.activeScene()) return scene;
+    Scene* scene = runtime.CreateScene("Untitled");
+    runtime.SetActiveScene(scene);
+    return scene;
+}
+
+// Matches segments[1..] against the active descendants of from.
+GameObject* MatchRest(GameObject* from, const std::vector<std::string_view>& segments, std::size_t index) {
+    if (index == segments.size()) return from;
+    for (const auto& child : from->children()) {
+        if (child->activeInHierarchy() && child->name() == segments[index]) {
+            if (GameObject* found = MatchRest(child.get(), segments, index + 1)) return found;
+        }
+    }
+    return nullptr;
+}
+
+template <typename F>
+void ForEachActiveObject(F&& visit) {
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return;
+    for (const auto& scene : runtime->scenes()) {
+        for (const auto& root : scene->roots()) root->VisitTree(visit, false);
+    }
+}
+
+}  // namespace
+
+GameObject::GameObject(std::string name) : Object(std::move(name)) {
+    auto transform = std::make_unique<Transform>();
+    transform_ = transform.get();
+    transform_->gameObject_ = this;
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+    children_.clear();
+    while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Place(CreateDetached(std::move(name)), parent);
+}
+
+std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
+    return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+}
+
+GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* parent, Scene* scene) {
+    GameObject* go = detached.get();
+    if (!go) return nullptr;
+    if (parent) {
+        GameObject* parentObject = parent->gameObject();
+        parentObject->AttachChild(std::move(detached), -1);
+        go->RefreshActivation(parentObject->activeInHierarchy_);
+        return go;
+    }
+    Runtime* runtime = Runtime::Current();
+    Scene* target = scene ? scene : (runtime ? ActiveSceneOrCreate(*runtime) : nullptr);
+    if (!target) return nullptr;  // no engine running: nothing can own it
+    target->AddRoot(std::move(detached));
+    go->RefreshActivation(true);
+    return go;
+}
+
+void GameObject::AddDetachedChild(std::unique_ptr<GameObject> child) {
+    child->parent_ = this;
+    child->SetSceneRecursive(scene_);
+    children_.push_back(std::move(child));
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::uint32_t hookMask) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    auto* behaviour = dynamic_cast<Behaviour*>(raw);
+    if (behaviour) behaviour->hookMask_ = hookMask;
+    components_.push_back(std::move(component));
+    if (behaviour && activeInHierarchy_ && !isDestroyPending()) ActivateComponent(behaviour);
+    return raw;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActivation(parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr);
+}
+
+void GameObject::RefreshActivation(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && scene_ != nullptr;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Index loops: callbacks may add components or children, or switch this object off again.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get());
+        if (!behaviour) continue;
+        if (now) {
+            if (!activeInHierarchy_ || isDestroyPending()) break;
+            ActivateComponent(behaviour);
+        } else {
+            DeactivateComponent(behaviour);
+        }
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivation(activeInHierarchy_);
+}
+
+void GameObject::ActivateComponent(Behaviour* b) {
+    Runtime* runtime = Runtime::Current();
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        if (runtime) runtime->RegisterBehaviour(b);
+        Runtime::Invoke([b] { b->Awake(); });
+    }
+    if (b->isDestroyPending() || !activeInHierarchy_ || !b->enabled_ || b->enabledCalled_) return;
+    b->enabledCalled_ = true;
+    Runtime::Invoke([b] { b->OnEnable(); });
+    if (runtime && !b->started_) runtime->QueueStart(b);
+}
+
+void GameObject::DeactivateComponent(Behaviour* b) {
+    if (b->enabledCalled_) {
+        b->enabledCalled_ = false;
+        Runtime::Invoke([b] { b->OnDisable(); });
+    }
+    if (Runtime* runtime = Runtime::Current()) runtime->routines().StopAll(b);
+}
+
+void GameObject::RequestDestroy(bool immediate) {
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return;
+    if (immediate) {
+        runtime->DestroyGameObjectNow(this);
+        return;
+    }
+    MarkTreeDestroyPending();
+    runtime->QueueDestroy(this);
+}
+
+void GameObject::MarkTreeDestroyPending() {
+    SetDestroyPending();
+    for (auto& c : components_) c->SetDestroyPending();
+    for (auto& child : children_) child->MarkTreeDestroyPending();
+}
+
+void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
+    child->parent_ = this;
+    child->SetSceneRecursive(scene_);
+    const auto size = static_cast<int>(children_.size());
+    const int at = index < 0 || index > size ? size : index;
+    children_.insert(children_.begin() + at, std::move(child));
+}
+
+std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    children_.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& child : children_) child->SetSceneRecursive(scene);
+}
+
+void GameObject::MoveToScene(Scene* scene) {
+    std::unique_ptr<GameObject> owned = scene_->TakeRoot(this);
+    if (owned) scene->AddRoot(std::move(owned));
+}
+
+GameObject* GameObject::Find(std::string_view path) {
+    const std::vector<std::string_view> segments = SplitPath(path);
+    if (segments.empty()) return nullptr;
+    const bool anchored = path.front() == '/';
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return nullptr;
+    for (const auto& scene : runtime->scenes()) {
+        for (const auto& root : scene->roots()) {
+            if (anchored) {
+                if (root->activeInHierarchy() && root->name() == segments[0]) {
+                    if (GameObject* found = MatchRest(root.get(), segments, 1)) return found;
+                }
+                continue;
+            }
+            GameObject* found = nullptr;
+            root->VisitTree([&](GameObject* g) {
+                if (!found && g->name() == segments[0]) found = MatchRest(g, segments, 1);
+            }, false);
+            if (found) return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    ForEachActiveObject([&](GameObject* g) {
+        if (!found && g->tag_ == tag) found = g;
+    });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> found;
+    ForEachActiveObject([&](GameObject* g) {
+        if (g->tag_ == tag) found.push_back(g);
+    });
+    return found;
+}
+
+}  // namespace Engine

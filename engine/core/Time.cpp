@@ -1,0 +1,10 @@
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+TimeState& Time::state() {
+    static TimeState state;
+    return state;
+}
+
+}  // namespace Engine

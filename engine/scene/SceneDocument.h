@@ -1,0 +1,32 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/ObjectNode.h"
+
+namespace Engine {
+
+class SceneFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A scene or prefab as a JSON document:
+//   {"objects": [{"id", "name", "active", "tag", "layer",
+//                 "transform": {"position": [x,y,z], "rotation": [ex,ey,ez], "scale": [x,y,z]},
+//                 "components": [{"type", "id", "enabled", "fields": {...}}], "children": [...]}]}
+// Field values: bool, number, string, [x,y] / [x,y,z], {"r","g","b","a"}, {"ref": id},
+// {"content": "content id"}, [strings]. A prefab document has exactly one root object.
+struct SceneDocument {
+    std::vector<ObjectNode> roots;
+
+    // Throws SceneFormatError naming the source and the problem. Unknown component types and
+    // fields are logged and skipped, so that an old document still loads.
+    static SceneDocument Parse(std::string_view json, std::string_view sourceName);
+    std::string ToJson() const;
+};
+
+}  // namespace Engine
