@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// What the command line of vantle-player asks for.
+struct PlayerOptions {
+    std::filesystem::path packageDir;
+    std::filesystem::path dataDir;
+    std::string bootScene = "Boot";
+    std::filesystem::path logFile;
+    int frames = 0;        // 0: no limit
+    double seconds = 0;    // 0: no limit
+    int targetFrameRate = 60;
+    bool testMode = false;
+
+    // Parses argv. On --help or a bad option returns nullopt with exitCode set (0 for help).
+    static std::optional<PlayerOptions> Parse(int argc, char** argv, int& exitCode);
+    // "<folder of the executable>/package".
+    static std::filesystem::path DefaultPackageDir();
+    // $XDG_DATA_HOME/vantle, else ~/.local/share/vantle.
+    static std::filesystem::path DefaultDataDir();
+};
