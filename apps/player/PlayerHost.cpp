@@ -53,7 +53,7 @@ bool PlayerHost::PreparePackage() {
 int PlayerHost::Run() {
     InstallLogSinks();
     if (!PreparePackage()) return kExitFailure;
-    ProjectConfig::SetTestMode(options_.testMode);
+    if (options_.testMode) ProjectConfig::SetTestMode(true);
     RegisterComponents();
 
     Engine::RuntimeOptions runtimeOptions;
