@@ -1,0 +1,146 @@
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <typeindex>
+
+#include "scripting/lua/Binding.h"
+#include "scripting/lua/ClassRegistry.h"
+#include "scripting/lua/LuaEnv.h"
+
+namespace Scripting {
+
+namespace binding {
+// Creates the class's tables and metatable and puts the class table at CS.<fullName>.
+void CreateClass(LuaEnv& env, ClassInfo& cls);
+// Copies the base's members that the class does not define itself.
+void InheritMembers(lua_State* L, ClassInfo& cls, const ClassInfo& base);
+void AddFunction(lua_State* L, int tableRef, const char* name, lua_CFunction fn, bool named);
+void SetConstructor(lua_State* L, const ClassInfo& cls, lua_CFunction fn);
+void AddConstant(lua_State* L, const ClassInfo& cls, const char* name, lua_Integer value);
+}  // namespace binding
+
+// Binds a C++ class to Lua under CS.<fullName>. Members: `obj:Method(...)`, `Class.Static(...)`,
+// properties and fields as plain reads and writes, `Class(...)` to construct. Bind a base class
+// completely before the classes that name it with Base<B>().
+template <typename T>
+class ClassBinder {
+public:
+    ClassBinder(LuaEnv& env, std::string fullName) : env_(env), L_(env.state()) {
+        cls_ = &env.classes().Declare(typeid(T), std::move(fullName));
+        cls_->isValue = IsLuaValue<T>::value;
+        if constexpr (std::is_base_of_v<Engine::Object, T>) {
+            cls_->isEngineObject = true;
+            cls_->isInstance = [](const Engine::Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+        }
+        binding::CreateClass(env, *cls_);
+    }
+
+    template <typename B>
+    ClassBinder& Base() {
+        static_assert(std::is_base_of_v<B, T>, "Base<B>() needs a base class of T");
+        const ClassInfo* base = env_.classes().Find(typeid(B));
+        if (!base) throw std::logic_error("bind " + std::string(typeid(B).name()) + " before " + cls_->fullName);
+        cls_->base = base;
+        cls_->toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+        binding::InheritMembers(L_, *cls_, *base);
+        return *this;
+    }
+
+    // Member functions, or free functions whose first parameter is the object (extensions).
+    // Several functions under one name are overloads, tried in order by argument count and type.
+    template <auto... Fns>
+    ClassBinder& Method(const char* name) {
+        binding::AddFunction(L_, cls_->methods, name, &binding::Dispatch<true, Fns...>, true);
+        return *this;
+    }
+
+    template <auto... Fns>
+    ClassBinder& StaticMethod(const char* name) {
+        binding::AddFunction(L_, cls_->classTable, name, &binding::Dispatch<false, Fns...>, true);
+        return *this;
+    }
+
+    // Getter: member function, data member or free function of the object; Setter likewise, or
+    // nullptr for read-only.
+    template <auto Getter, auto Setter = nullptr>
+    ClassBinder& Property(const char* name) {
+        binding::AddFunction(L_, cls_->getters, name, &binding::Get<T, Getter>, false);
+        if constexpr (!std::is_null_pointer_v<decltype(Setter)>) {
+            binding::AddFunction(L_, cls_->setters, name, &binding::Set<T, Setter>, false);
+        }
+        return *this;
+    }
+
+    template <auto Member>
+    ClassBinder& Field(const char* name) {
+        return Property<Member, Member>(name);
+    }
+
+    // Getter: a function or a pointer to a static variable; Setter likewise, or nullptr.
+    template <auto Getter, auto Setter = nullptr>
+    ClassBinder& StaticProperty(const char* name) {
+        binding::AddFunction(L_, cls_->staticGetters, name, &binding::StaticGet<Getter>, false);
+        if constexpr (!std::is_null_pointer_v<decltype(Setter)>) {
+            binding::AddFunction(L_, cls_->staticSetters, name, &binding::StaticSet<Setter>, false);
+        }
+        return *this;
+    }
+
+    template <auto Variable>
+    ClassBinder& StaticField(const char* name) {
+        return StaticProperty<Variable, Variable>(name);
+    }
+
+    // Class(...) and Class.New(...): objects made by a script belong to Lua (collected).
+    template <typename... Signatures>
+    ClassBinder& Constructor() {
+        binding::SetConstructor(L_, *cls_, &binding::Dispatch<false, Make<Signatures>...>);
+        return *this;
+    }
+
+    // Class(...) and Class.New(...) through factory functions (objects that someone else owns,
+    // such as scene objects).
+    template <auto... Factories>
+    ClassBinder& Factory() {
+        binding::SetConstructor(L_, *cls_, &binding::Dispatch<false, Factories...>);
+        return *this;
+    }
+
+    ClassBinder& Constant(const char* name, lua_Integer value) {
+        binding::AddConstant(L_, *cls_, name, value);
+        return *this;
+    }
+
+    const ClassInfo& info() const { return *cls_; }
+
+private:
+    template <typename Signature>
+    struct MakeFn;
+    template <typename... A>
+    struct MakeFn<void(A...)> {
+        static auto Run(A... args) {
+            if constexpr (IsLuaValue<T>::value) return T(std::forward<A>(args)...);
+            else return std::make_unique<T>(std::forward<A>(args)...);
+        }
+    };
+    template <typename Signature>
+    static constexpr auto Make = &MakeFn<Signature>::Run;
+
+    LuaEnv& env_;
+    lua_State* L_;
+    ClassInfo* cls_;
+};
+
+// Enums reach Lua as a table of integers by member name under CS.<fullName>.
+class EnumBinder {
+public:
+    EnumBinder(LuaEnv& env, const std::string& fullName);
+    EnumBinder& Value(const char* name, lua_Integer value);
+
+private:
+    lua_State* L_;
+    int tableRef_;
+};
+
+}  // namespace Scripting

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/LifeToken.h"
+#include "scripting/lua/LuaHeaders.h"
+
+namespace Engine {
+class Object;
+}
+
+namespace Scripting {
+
+// Who keeps a C++ object that Lua holds.
+enum class Ownership : std::uint8_t {
+    Engine,    // an engine object: held weakly, dead once destroyed
+    Pooled,    // a pooled shell object: the pool owns it; stale once released
+    Lua,       // made by a script: the garbage collector deletes it
+    Borrowed,  // lives as long as the process (managers, static services)
+};
+
+struct ClassInfo {
+    std::string fullName;   // "Engine.GameObject"
+    std::string shortName;  // "GameObject"
+    std::type_index type = typeid(void);
+    const ClassInfo* base = nullptr;
+    void* (*toBase)(void*) = nullptr;  // this class's pointer to its base's
+    bool isEngineObject = false;
+    bool (*isInstance)(const Engine::Object*) = nullptr;  // engine classes: dynamic type test
+    bool isValue = false;                                 // copied by value, not boxed
+    int metatable = LUA_NOREF;                            // registry refs
+    int classTable = LUA_NOREF;                           // CS.<name>
+    int methods = LUA_NOREF;                              // name -> function
+    int getters = LUA_NOREF;                              // name -> C function(self, key)
+    int setters = LUA_NOREF;                              // name -> C function(self, key, value)
+    int staticGetters = LUA_NOREF;
+    int staticSetters = LUA_NOREF;
+
+    bool IsA(const ClassInfo* other) const;
+};
+
+// What a Lua userdata of a bound object holds.
+struct Box {
+    const ClassInfo* cls = nullptr;
+    void* ptr = nullptr;  // Engine: Engine::Object*; others: pointer to cls's type
+    Ownership ownership = Ownership::Borrowed;
+    Engine::LifeTokenPtr life;         // Engine and Pooled
+    std::uint32_t generation = 0;      // Pooled
+    const std::uint32_t* currentGeneration = nullptr;
+    void (*deleter)(void*) = nullptr;  // Lua
+
+    bool isAlive() const;
+};
+
+// The bound classes of one environment and the identity cache of the objects it handed out
+// (one userdata per live object, so == and table keys work).
+class ClassRegistry {
+public:
+    explicit ClassRegistry(lua_State* L);
+
+    ClassInfo& Declare(std::type_index type, std::string fullName);
+    const ClassInfo* Find(std::type_index type) const;
+    const ClassInfo* FindByName(std::string_view fullName) const;
+
+    // Pushes the object's userdata (reusing the cached one while it is still the same object).
+    void PushBox(lua_State* L, const Box& box);
+    // The box at index, or null when the value is not a bound object.
+    static Box* ToBox(lua_State* L, int index);
+    // Resolves a box to a pointer of the wanted class: null when the value is of another class.
+    static void* Cast(const Box& box, const ClassInfo* wanted);
+    // Raises a Lua error when the box's object is gone, naming the class and the member.
+    static void CheckAlive(lua_State* L, const Box& box, const char* member);
+
+    int boxMetaGc() const { return gcRef_; }
+
+private:
+    static int Gc(lua_State* L);
+
+    lua_State* L_;
+    std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> byType_;
+    std::unordered_map<std::string, ClassInfo*> byName_;
+    int cacheRef_ = LUA_NOREF;
+    int gcRef_ = LUA_NOREF;
+};
+
+}  // namespace Scripting
