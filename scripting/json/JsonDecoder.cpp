@@ -23,7 +23,7 @@ const char* Describe(rapidjson::ParseErrorCode code) {
         case rapidjson::kParseErrorArrayMissCommaOrSquareBracket: return "expected ',' or ']' in an array";
         case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex: return "bad hex digit in a \\u escape";
         case rapidjson::kParseErrorStringUnicodeSurrogateInvalid: return "unpaired surrogate in a \\u escape";
-        case rapidjson::kParseErrorStringEscapeInvalid: return "invalid escape in a string";
+        case rapidjson::kParseErrorStringEscapeInvalid: return "invalid escape or control character in a string";
         case rapidjson::kParseErrorStringMissQuotationMark: return "unterminated string";
         case rapidjson::kParseErrorNumberTooBig: return "number out of range";
         case rapidjson::kParseErrorNumberMissFraction: return "expected digits after '.'";

@@ -18,7 +18,8 @@ bool Box::isAlive() const {
             return life && life->alive.load(std::memory_order_relaxed) && currentGeneration &&
                    *currentGeneration == generation;
         case Ownership::Lua: return ptr != nullptr;
-        case Ownership::Borrowed: return true;
+        case Ownership::Borrowed:
+        case Ownership::Shared: return true;
     }
     return false;
 }

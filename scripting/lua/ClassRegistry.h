@@ -22,6 +22,7 @@ enum class Ownership : std::uint8_t {
     Pooled,    // a pooled shell object: the pool owns it; stale once released
     Lua,       // made by a script: the garbage collector deletes it
     Borrowed,  // lives as long as the process (managers, static services)
+    Shared,    // shared with C++ (async operations): the box holds one share
 };
 
 struct ClassInfo {
@@ -53,6 +54,7 @@ struct Box {
     std::uint32_t generation = 0;      // Pooled
     const std::uint32_t* currentGeneration = nullptr;
     void (*deleter)(void*) = nullptr;  // Lua
+    std::shared_ptr<void> shared;      // Shared
 
     bool isAlive() const;
 };

@@ -105,6 +105,40 @@ struct Stack<Engine::Ref<T>> {
     static bool Is(lua_State* L, int i) { return Stack<T*>::Is(L, i); }
 };
 
+// An object shared between C++ and Lua (async operations): Lua holds one share.
+template <typename T>
+struct Stack<std::shared_ptr<T>> {
+    static void Push(lua_State* L, const std::shared_ptr<T>& v) {
+        ClassRegistry& registry = LuaEnv::From(L)->classes();
+        const ClassInfo* cls = registry.Find(typeid(T));
+        if (!v || !cls) {
+            if (v && !cls) luaL_error(L, "type %s is not bound to Lua", typeid(T).name());
+            lua_pushnil(L);
+            return;
+        }
+        Box box;
+        box.cls = cls;
+        box.ptr = v.get();
+        box.ownership = Ownership::Shared;
+        box.shared = v;
+        registry.PushBox(L, box);
+    }
+    static std::shared_ptr<T> Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return nullptr;
+        const Box* box = ClassRegistry::ToBox(L, i);
+        const ClassInfo* wanted = ClassOf<T>(L);
+        void* raw = box && wanted ? ClassRegistry::Cast(*box, wanted) : nullptr;
+        if (!raw || box->ownership != Ownership::Shared) ArgumentError(L, i, wanted ? wanted->fullName.c_str() : "object");
+        return std::shared_ptr<T>(box->shared, static_cast<T*>(raw));
+    }
+    static bool Is(lua_State* L, int i) {
+        const Box* box = ClassRegistry::ToBox(L, i);
+        const ClassInfo* wanted = ClassOf<T>(L);
+        return lua_isnil(L, i) || (box && wanted && box->ownership == Ownership::Shared &&
+                                   ClassRegistry::Cast(*box, wanted) != nullptr);
+    }
+};
+
 // A C++ object handed to Lua for good: the garbage collector deletes it.
 template <typename T>
 struct Stack<std::unique_ptr<T>> {
