@@ -12,11 +12,14 @@ constexpr std::string_view kReset = "\033[0m";
 
 std::string_view ColourOf(LogType type) {
     switch (type) {
-        case LogType::Log: return {};
-        case LogType::Warning: return "\033[33m";
+        case LogType::Log:
+            return {};
+        case LogType::Warning:
+            return "\033[33m";
         case LogType::Error:
         case LogType::Assert:
-        case LogType::Exception: return "\033[31m";
+        case LogType::Exception:
+            return "\033[31m";
     }
     return {};
 }

@@ -83,9 +83,13 @@ std::string Unqualified(const std::string& name) {
 
 }  // namespace
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message, {}); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message, {});
+}
 
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message, {}); }
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message, {});
+}
 
 // The traced entries check the filter first so that a dropped line costs no stack walk.
 void Debug::LogError(std::string_view message) {
@@ -103,7 +107,8 @@ void Debug::Assert(bool condition, std::string_view message) {
 }
 
 void Debug::LogException(const std::exception& exception) {
-    const std::string text = Unqualified(StackTrace::Demangle(typeid(exception).name())) + ": " + exception.what();
+    const std::string text =
+        Unqualified(StackTrace::Demangle(typeid(exception).name())) + ": " + exception.what();
     const auto* engineException = dynamic_cast<const Exception*>(&exception);
     const std::string trace = engineException ? engineException->stackTrace() : StackTrace::Current(1);
     Write(LogType::Exception, text, trace);
@@ -119,9 +124,13 @@ void Debug::Write(LogType type, std::string_view message, std::string_view stack
     }
 }
 
-void Debug::SetFilterLogType(LogType type) { State().filter.store(type, std::memory_order_relaxed); }
+void Debug::SetFilterLogType(LogType type) {
+    State().filter.store(type, std::memory_order_relaxed);
+}
 
-LogType Debug::filterLogType() { return State().filter.load(std::memory_order_relaxed); }
+LogType Debug::filterLogType() {
+    return State().filter.load(std::memory_order_relaxed);
+}
 
 bool Debug::IsLogTypeAllowed(LogType type) {
     return type == LogType::Exception || LogTypeRank(type) >= LogTypeRank(filterLogType());

@@ -28,7 +28,9 @@ int OpenForAppend(const std::filesystem::path& path) {
 
 FileSink::FileSink(std::filesystem::path path) : path_(std::move(path)), fd_(OpenForAppend(path_)) {}
 
-FileSink::~FileSink() { ::close(fd_); }
+FileSink::~FileSink() {
+    ::close(fd_);
+}
 
 void FileSink::Write(LogType type, std::string_view message, std::string_view stackTrace) {
     const std::string text = FormatLine(type, message, stackTrace);

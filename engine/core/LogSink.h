@@ -9,11 +9,11 @@ namespace Engine {
 
 // Where log lines end up. Write may be called from any thread; implementations serialise themselves.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogType type, std::string_view message, std::string_view stackTrace) = 0;
 
-protected:
+  protected:
     // The text sinks share: "[Type] message", the stack trace on the lines below; ends with a newline.
     static std::string FormatLine(LogType type, std::string_view message, std::string_view stackTrace) {
         std::string line;

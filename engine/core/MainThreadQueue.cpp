@@ -37,9 +37,13 @@ void RunLogged(const std::function<void()>& task) {
 
 }  // namespace
 
-void MainThreadQueue::BindMainThread() { State().mainThread.store(std::this_thread::get_id()); }
+void MainThreadQueue::BindMainThread() {
+    State().mainThread.store(std::this_thread::get_id());
+}
 
-bool MainThreadQueue::IsMainThread() { return State().mainThread.load() == std::this_thread::get_id(); }
+bool MainThreadQueue::IsMainThread() {
+    return State().mainThread.load() == std::this_thread::get_id();
+}
 
 void MainThreadQueue::Post(std::function<void()> task) {
     QueueState& state = State();

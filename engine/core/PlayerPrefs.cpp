@@ -38,7 +38,9 @@ PrefsState& State() {
     return state;
 }
 
-std::filesystem::path FilePath() { return State().folder / PlayerPrefs::kFileName; }
+std::filesystem::path FilePath() {
+    return State().folder / PlayerPrefs::kFileName;
+}
 
 std::filesystem::path TempPath() {
     std::filesystem::path temp = FilePath();
@@ -198,23 +200,37 @@ bool PlayerPrefs::Save() {
     return true;
 }
 
-bool PlayerPrefs::isOpen() { return State().open; }
+bool PlayerPrefs::isOpen() {
+    return State().open;
+}
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Set(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return GetAs<int>(key, defaultValue); }
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return GetAs<int>(key, defaultValue);
+}
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return GetAs<float>(key, defaultValue); }
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return GetAs<float>(key, defaultValue);
+}
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return GetAs<std::string>(key, std::string(defaultValue));
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return State().values.contains(key); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return State().values.contains(key);
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     auto& values = State().values;
@@ -222,6 +238,8 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     if (it != values.end()) values.erase(it);
 }
 
-void PlayerPrefs::DeleteAll() { State().values.clear(); }
+void PlayerPrefs::DeleteAll() {
+    State().values.clear();
+}
 
 }  // namespace Engine

@@ -13,7 +13,7 @@ namespace Engine {
 //
 // File: {"int": {"key": 1}, "float": {"key": 0.5}, "string": {"key": "text"}}
 class PlayerPrefs {
-public:
+  public:
     static constexpr std::string_view kFileName = "PlayerPrefs.json";
 
     // Reads the file in `folder` (created when missing), replacing whatever is in memory. An

@@ -80,6 +80,7 @@ void Runtime::Frame() {
     lateUpdate_.ForEach([](Behaviour* b) {
         if (b->started_ && b->isActiveAndEnabled() && !b->isDestroyPending()) Invoke([b] { b->LateUpdate(); });
     });
+    Invoke([&] { lateStep_.Invoke(); });
     onGui_.ForEach([](Behaviour* b) {
         if (b->isActiveAndEnabled() && !b->isDestroyPending()) Invoke([b] { b->OnGUI(); });
     });

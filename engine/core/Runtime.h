@@ -35,7 +35,8 @@ struct RuntimeOptions {
 // SceneManager, Application). Main thread only.
 //
 // Frame order: time -> fixed steps -> main-thread queue and input steps -> scene loads ->
-// pending Starts -> Update -> routines -> LateUpdate -> GUI pass -> end-of-frame destruction.
+// pending Starts -> Update -> routines -> LateUpdate -> late step -> GUI pass -> end-of-frame
+// destruction.
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options);
@@ -65,6 +66,9 @@ public:
 
     // Called once per frame after the main-thread queue is drained (event system, input).
     Event<>& inputStep() { return inputStep_; }
+    // Raised once per frame right after LateUpdate, before the GUI pass: frame services that
+    // animate what LateUpdate left (tweens) hook in here.
+    Event<>& lateStep() { return lateStep_; }
     RoutineScheduler& routines() { return routines_; }
     const RuntimeOptions& options() const { return options_; }
 
@@ -132,6 +136,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     RoutineScheduler routines_;
     Event<> inputStep_;
+    Event<> lateStep_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;

@@ -3,14 +3,13 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace Engine {
 
@@ -33,17 +32,24 @@ std::string DescribeFrame(void* address) {
 }  // namespace
 
 StackTrace StackTrace::Capture(int skip) {
-    // One extra slot for this function's own frame, which is always left out.
-    std::array<void*, kMaxFrames + 1> raw{};
+    // The caller's frame is the one holding our return address. Finding it, rather than
+    // counting, copes with frames a sanitizer interposes around backtrace().
+    void* const intoCaller = __builtin_return_address(0);
+    std::array<void*, kMaxFrames + 4> raw{};
     const int depth = backtrace(raw.data(), static_cast<int>(raw.size()));
-    const int first = std::clamp(skip + 1, 0, depth);
+    const auto end = raw.begin() + depth;
+    const auto caller = std::find(raw.begin(), end, intoCaller);
+    const int callerIndex = caller == end ? std::min(1, depth) : static_cast<int>(caller - raw.begin());
+    const int first = std::clamp(callerIndex + skip, 0, depth);
     StackTrace trace;
     trace.count_ = std::min(depth - first, kMaxFrames);
     std::copy_n(raw.begin() + first, trace.count_, trace.frames_.begin());
     return trace;
 }
 
-std::string StackTrace::Current(int skip) { return Capture(skip + 1).ToString(); }
+std::string StackTrace::Current(int skip) {
+    return Capture(skip + 1).ToString();
+}
 
 std::string StackTrace::ToString() const {
     std::string text;

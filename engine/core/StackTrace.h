@@ -9,7 +9,7 @@ namespace Engine {
 // backtrace() and no allocation, so an exception can afford to take one at construction;
 // the text (dladdr + demangling) is only built when someone reads it.
 class StackTrace {
-public:
+  public:
     static constexpr int kMaxFrames = 64;
 
     // The calling function's stack, its innermost `skip` frames left out (0 starts at the caller).
@@ -25,7 +25,7 @@ public:
     // The readable C++ name of a mangled symbol or type name; the input itself when it is not mangled.
     static std::string Demangle(const char* mangled);
 
-private:
+  private:
     std::array<void*, kMaxFrames> frames_{};
     int count_ = 0;
 };

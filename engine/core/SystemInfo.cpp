@@ -57,8 +57,8 @@ std::string DetectDeviceModel() {
 std::string HexHmacSha1(std::string_view key, std::string_view data) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-         data.size(), digest.data(), &length);
+    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest.data(), &length);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {
@@ -106,8 +106,12 @@ std::string SystemInfo::operatingSystem() {
     return OverriddenOr<DetectOperatingSystem>(CurrentOverrides().operatingSystem);
 }
 
-void SystemInfo::SetOverrides(Overrides overrides) { CurrentOverrides() = std::move(overrides); }
+void SystemInfo::SetOverrides(Overrides overrides) {
+    CurrentOverrides() = std::move(overrides);
+}
 
-void SystemInfo::ResetOverrides() { CurrentOverrides() = {}; }
+void SystemInfo::ResetOverrides() {
+    CurrentOverrides() = {};
+}
 
 }  // namespace Engine

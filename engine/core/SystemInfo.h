@@ -8,7 +8,7 @@ namespace Engine {
 // Facts about the device. Each can be overridden (tests, device profiles); an override stays
 // until ResetOverrides. Main thread only.
 class SystemInfo {
-public:
+  public:
     struct Overrides {
         std::optional<std::string> deviceModel;
         std::optional<std::string> deviceUniqueIdentifier;

@@ -37,7 +37,9 @@ WorkerPool::WorkerPool(int minThreads, int maxThreads, std::chrono::milliseconds
     for (int i = 0; i < minThreads_; ++i) StartWorker();
 }
 
-WorkerPool::~WorkerPool() { Shutdown(); }
+WorkerPool::~WorkerPool() {
+    Shutdown();
+}
 
 WorkerPool& WorkerPool::Shared() {
     static WorkerPool pool(2, std::max(4, 2 * static_cast<int>(std::thread::hardware_concurrency())));

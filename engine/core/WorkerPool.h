@@ -17,7 +17,7 @@ namespace Engine {
 // order; one that throws is logged and the worker goes on. Completions that touch engine
 // objects go back through the MainThreadQueue.
 class WorkerPool {
-public:
+  public:
     static constexpr std::chrono::milliseconds kDefaultIdleTimeout{30000};
 
     WorkerPool(int minThreads, int maxThreads, std::chrono::milliseconds idleTimeout = kDefaultIdleTimeout);
@@ -29,7 +29,8 @@ public:
     // The process's pool: 2 workers kept, up to max(4, 2 x hardware threads).
     static WorkerPool& Shared();
 
-    // Queues a task; false once the pool is shut down (the task is then not run).
+    // Queues a task. False, and the task is not run, once the pool is shut down or when it has
+    // no worker and cannot start one: the caller may then run the task itself.
     bool Submit(std::function<void()> task);
 
     // Runs what is already queued, then joins every worker. Later submits are refused.
@@ -44,7 +45,7 @@ public:
     // Workers alive now.
     int threadCount() const;
 
-private:
+  private:
     using WorkerList = std::list<std::thread>;
 
     // The helpers below are called with mutex_ held.
