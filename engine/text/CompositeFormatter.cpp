@@ -17,21 +17,26 @@ struct FormatItem {
     std::string_view format;
 };
 
-[[noreturn]] void ThrowBadFormat() { throw FormatException(FormatException::kBadFormat); }
+[[noreturn]] void ThrowBadFormat() {
+    throw FormatException(FormatException::kBadFormat);
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads an item after its opening brace, leaving `pos` past the closing one. Spaces may follow
 // the index and surround the alignment; the format runs to the first '}' and holds no '{'.
 class ItemParser {
-public:
+  public:
     ItemParser(std::string_view text, std::size_t& pos) : text_(text), pos_(pos) {}
 
     FormatItem Parse() {
         FormatItem item;
         if (!IsDigit(Peek())) ThrowBadFormat();
         for (; IsDigit(Peek()); ++pos_) {
-            if (item.index < kIndexLimit) item.index = item.index * 10 + static_cast<std::size_t>(Peek() - '0');
+            if (item.index < kIndexLimit)
+                item.index = item.index * 10 + static_cast<std::size_t>(Peek() - '0');
         }
         SkipSpaces();
         if (Peek() == ',') {
@@ -53,7 +58,7 @@ public:
         return item;
     }
 
-private:
+  private:
     int ParseWidth() {
         const bool left = Peek() == '-';
         if (left) ++pos_;
@@ -104,7 +109,8 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
     std::size_t pos = 0;
     while (pos < format.size()) {
         const std::size_t brace = format.find_first_of("{}", pos);
-        out.append(format.substr(pos, brace == std::string_view::npos ? std::string_view::npos : brace - pos));
+        out.append(
+            format.substr(pos, brace == std::string_view::npos ? std::string_view::npos : brace - pos));
         if (brace == std::string_view::npos) break;
         pos = brace + 1;
         const char ch = format[brace];

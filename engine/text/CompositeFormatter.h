@@ -19,8 +19,8 @@ std::string Format(std::string_view format, std::span<const FormatArg> args);
 
 // Format(fmt, 1, "two", 3.5). The arguments are viewed, not copied, for the length of the call.
 template <typename... Args>
-    requires(!(sizeof...(Args) == 1 && (std::is_convertible_v<const Args&, std::span<const FormatArg>> && ...)))
-std::string Format(std::string_view format, const Args&... args) {
+requires(!(sizeof...(Args) == 1 && (std::is_convertible_v<const Args&, std::span<const FormatArg>> &&
+                                    ...))) std::string Format(std::string_view format, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
         return Format(format, std::span<const FormatArg>());
     } else {

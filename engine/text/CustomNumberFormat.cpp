@@ -17,7 +17,9 @@ struct Token {
     std::string_view text;
 };
 
-bool IsSymbol(char c) { return c == '#' || c == '0' || c == '.' || c == ',' || c == '%'; }
+bool IsSymbol(char c) {
+    return c == '#' || c == '0' || c == '.' || c == ',' || c == '%';
+}
 
 // Length of an exponent marker starting at `pos` ("E0", "e+00", "E-0"), 0 when the letter is literal.
 std::size_t ExponentLength(std::string_view s, std::size_t pos) {
@@ -63,7 +65,8 @@ std::vector<Token> Tokenize(std::string_view section) {
             const std::size_t end = SkipQuoted(section, pos);
             // The text between the quotes (an unclosed quote runs to the end), or the escaped character.
             const bool closed = c != '\\' && end > pos + 1 && section[end - 1] == c;
-            tokens.push_back({Token::Kind::Literal, section.substr(pos + 1, end - pos - 1 - (closed ? 1 : 0))});
+            tokens.push_back(
+                {Token::Kind::Literal, section.substr(pos + 1, end - pos - 1 - (closed ? 1 : 0))});
             pos = end;
         } else {
             tokens.push_back({Token::Kind::Literal, section.substr(pos, 1)});
@@ -75,11 +78,11 @@ std::vector<Token> Tokenize(std::string_view section) {
 
 // What a section asks for, in digit places counted from its left.
 struct Layout {
-    int digitCount = 0;        // '0' and '#' places, exponent excluded
-    int decimalPos = -1;       // places before the point
-    int firstZero = INT_MAX;   // index of the first '0' place
-    int lastZero = 0;          // one past the last '0' place
-    int scaleAdjust = 0;       // powers of ten from '%' and scaling commas
+    int digitCount = 0;       // '0' and '#' places, exponent excluded
+    int decimalPos = -1;      // places before the point
+    int firstZero = INT_MAX;  // index of the first '0' place
+    int lastZero = 0;         // one past the last '0' place
+    int scaleAdjust = 0;      // powers of ten from '%' and scaling commas
     bool grouped = false;
     bool scientific = false;
 };
@@ -144,7 +147,7 @@ void AppendExponent(std::string& out, std::string_view marker, int exponent) {
 // Writes the number through a section's tokens: extra integer digits go out at the first place,
 // missing ones show as '0' only where the pattern has a '0' place.
 class Writer {
-public:
+  public:
     Writer(const DecimalNumber& number, const Layout& layout) : number_(number), layout_(layout) {
         const int decimalPos = layout.decimalPos;
         forcedLeading_ = layout.firstZero < decimalPos ? decimalPos - layout.firstZero : 0;
@@ -172,7 +175,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     void WriteSymbol(char symbol) {
         if (symbol == '#' || symbol == '0' || symbol == '.') FlushSurplus();
         switch (symbol) {
@@ -252,7 +255,8 @@ std::string CustomNumberFormat::Apply(const DecimalNumber& number, std::string_v
     DecimalNumber rounded = number;
     if (!rounded.isZero()) {
         rounded.ShiftScale(layout.scaleAdjust);
-        rounded.RoundAt(layout.scientific ? layout.digitCount : rounded.scale + layout.digitCount - layout.decimalPos);
+        rounded.RoundAt(layout.scientific ? layout.digitCount
+                                          : rounded.scale + layout.digitCount - layout.decimalPos);
         if (rounded.isZero() && SectionOrFirst(sections, 2).data() != section.data()) {
             section = SectionOrFirst(sections, 2);
             tokens = Tokenize(section);

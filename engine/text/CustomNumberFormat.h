@@ -13,7 +13,7 @@ namespace Engine {
 // The number arrives with all the digits the type gives (15 significant for double, 7 for float)
 // and is rounded half away from zero to the places the pattern has.
 class CustomNumberFormat {
-public:
+  public:
     static std::string Apply(const DecimalNumber& number, std::string_view pattern);
 };
 

@@ -17,8 +17,9 @@ struct DecimalNumber {
     bool isZero() const { return digits.empty(); }
     // The i-th significant digit, '0' past the end.
     char DigitAt(int index) const {
-        return index >= 0 && static_cast<std::size_t>(index) < digits.size() ? digits[static_cast<std::size_t>(index)]
-                                                                             : '0';
+        return index >= 0 && static_cast<std::size_t>(index) < digits.size()
+                   ? digits[static_cast<std::size_t>(index)]
+                   : '0';
     }
 
     static DecimalNumber FromMagnitude(std::uint64_t magnitude, bool negative);
@@ -28,7 +29,7 @@ struct DecimalNumber {
     // Keeps the first `count` significant digits, rounding half away from zero on what is cut.
     // A result of zero keeps the sign flag (a negative float that rounds to zero is still "-0").
     void RoundAt(int count);
-    // Multiplies by 10^by (percent and per-thousand scaling).
+    // Multiplies by 10^by: percent, and the thousands a scaling comma divides by.
     void ShiftScale(int by) {
         if (!isZero()) scale += by;
     }

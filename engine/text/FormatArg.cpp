@@ -15,7 +15,9 @@ struct Render {
     std::string operator()(const FormatArg::Signed& value) const {
         return NumberFormatter::FormatSigned(value.value, value.bits, format);
     }
-    std::string operator()(std::uint64_t value) const { return NumberFormatter::FormatUnsigned(value, format); }
+    std::string operator()(std::uint64_t value) const {
+        return NumberFormatter::FormatUnsigned(value, format);
+    }
     std::string operator()(float value) const { return NumberFormatter::FormatFloat(value, format); }
     std::string operator()(double value) const { return NumberFormatter::FormatDouble(value, format); }
     std::string operator()(std::string_view text) const { return std::string(text); }
@@ -24,6 +26,8 @@ struct Render {
 
 }  // namespace
 
-std::string FormatArg::ToString(std::string_view format) const { return std::visit(Render{format}, value_); }
+std::string FormatArg::ToString(std::string_view format) const {
+    return std::visit(Render{format}, value_);
+}
 
 }  // namespace Engine

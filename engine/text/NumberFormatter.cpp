@@ -24,8 +24,12 @@ struct StandardFormat {
     char upper() const { return static_cast<char>(letter & ~0x20); }
 };
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A letter followed by at most two digits; anything else is a custom pattern.
 std::optional<StandardFormat> ParseStandard(std::string_view format) {
@@ -38,9 +42,13 @@ std::optional<StandardFormat> ParseStandard(std::string_view format) {
     return StandardFormat{format[0], precision};
 }
 
-int OrDefault(int precision, int fallback) { return precision < 0 ? fallback : precision; }
+int OrDefault(int precision, int fallback) {
+    return precision < 0 ? fallback : precision;
+}
 
-std::string WithSign(bool negative, std::string body) { return negative ? "-" + body : body; }
+std::string WithSign(bool negative, std::string body) {
+    return negative ? "-" + body : body;
+}
 
 void AppendIntegerPart(std::string& out, const DecimalNumber& number, bool grouped) {
     if (number.scale <= 0) {
@@ -105,7 +113,9 @@ std::string General(const DecimalNumber& number, int maxDigits, char exponentLet
     return out;
 }
 
-char GeneralExponentLetter(const StandardFormat& format) { return format.letter == 'g' ? 'e' : 'E'; }
+char GeneralExponentLetter(const StandardFormat& format) {
+    return format.letter == 'g' ? 'e' : 'E';
+}
 
 // The sign and symbol patterns of the invariant culture: "-n", "-n %", "(¤n)".
 std::string Decorate(char upper, bool negative, std::string body) {
@@ -115,7 +125,8 @@ std::string Decorate(char upper, bool negative, std::string body) {
 }
 
 std::string ZeroPadded(std::string digits, int width) {
-    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
     return digits;
 }
 
@@ -123,9 +134,9 @@ std::string Hexadecimal(std::uint64_t bits, int precision, bool lower) {
     char buffer[17];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, bits, 16);
     std::string digits(buffer, result.ptr);
-    if (!lower) std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) {
-        return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
+    if (!lower)
+        std::transform(digits.begin(), digits.end(), digits.begin(),
+                       [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
     return ZeroPadded(std::move(digits), precision);
 }
 
@@ -167,8 +178,8 @@ template <typename T>
 struct FloatTraits;
 template <>
 struct FloatTraits<float> {
-    static constexpr int kCustomDigits = 7;     // digits a custom pattern starts from
-    static constexpr int kRoundTripFloor = 7;   // positional up to this exponent at least
+    static constexpr int kCustomDigits = 7;    // digits a custom pattern starts from
+    static constexpr int kRoundTripFloor = 7;  // positional up to this exponent at least
 };
 template <>
 struct FloatTraits<double> {
@@ -272,6 +283,8 @@ std::string NumberFormatter::FormatDouble(double value, std::string_view format)
     return FormatFloating(value, format);
 }
 
-std::string NumberFormatter::FormatFloat(float value, std::string_view format) { return FormatFloating(value, format); }
+std::string NumberFormatter::FormatFloat(float value, std::string_view format) {
+    return FormatFloating(value, format);
+}
 
 }  // namespace Engine

@@ -12,7 +12,7 @@ namespace Engine {
 // pattern (see CustomNumberFormat). An empty format gives the plain text form.
 // Throws FormatException for an unknown letter or one that does not apply to the type.
 class NumberFormatter {
-public:
+  public:
     // `bits` is the width of the original type, used by X for negative values.
     static std::string FormatSigned(std::int64_t value, int bits, std::string_view format);
     static std::string FormatUnsigned(std::uint64_t value, std::string_view format);

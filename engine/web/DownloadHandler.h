@@ -9,7 +9,7 @@ namespace Engine {
 // Receives the body of a web request. The transfer calls it off the main thread while the request
 // is in flight; read what it gathered on the main thread once the request is done.
 class DownloadHandler {
-public:
+  public:
     virtual ~DownloadHandler() = default;
 
     // Each piece of the (decoded) body, in order.

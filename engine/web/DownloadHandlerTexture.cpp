@@ -25,7 +25,8 @@ void SetError(std::string* error, std::string text) {
 
 }  // namespace
 
-std::optional<DecodedImage> DownloadHandlerTexture::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<DecodedImage> DownloadHandlerTexture::Decode(std::span<const std::uint8_t> bytes,
+                                                           std::string* error) {
     if (!StartsWith(bytes, kPngSignature) && !StartsWith(bytes, kJpegSignature)) {
         SetError(error, "Failed to decode image: not a PNG or JPEG");
         return std::nullopt;
