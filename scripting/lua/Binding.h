@@ -148,6 +148,7 @@ T* Self(lua_State* L) {
     if constexpr (IsLuaValue<T>::value) {
         if (T* v = ToValue<T>(L, 1)) return v;
         luaL_error(L, "%s: expected a value of its type as self (use ':' to call)", MemberName(L));
+        __builtin_unreachable();
     } else {
         const Box* box = ClassRegistry::ToBox(L, 1);
         const ClassInfo* cls = ClassOf<T>(L);
@@ -201,7 +202,7 @@ struct Invoker {
 
     template <std::size_t... I>
     static int CallWith(lua_State* L, int first, std::index_sequence<I...>) {
-        int i = first;
+        [[maybe_unused]] int i = first;
         // Braced initialisation reads the arguments left to right.
         std::tuple<typename Arg<std::tuple_element_t<I, Args>>::Store...> store{
             Arg<std::tuple_element_t<I, Args>>::Read(L, i)...};
