@@ -36,6 +36,8 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
         ->capture_default_str();
     app.add_option("--log-file", logFile, "Also write the log to this file");
     app.add_flag("--test-mode", options.testMode, "Run as a test build (IS_TEST_MODE)");
+    // The last of a repeated option wins, so wrapper scripts can give defaults.
+    for (CLI::Option* option : app.get_options()) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
