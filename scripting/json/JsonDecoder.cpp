@@ -14,21 +14,36 @@ constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag;
 
 const char* Describe(rapidjson::ParseErrorCode code) {
     switch (code) {
-        case rapidjson::kParseErrorDocumentEmpty: return "empty document";
-        case rapidjson::kParseErrorDocumentRootNotSingular: return "unexpected text after the value";
-        case rapidjson::kParseErrorValueInvalid: return "invalid value";
-        case rapidjson::kParseErrorObjectMissName: return "expected a member name (a string)";
-        case rapidjson::kParseErrorObjectMissColon: return "expected ':' after a member name";
-        case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket: return "expected ',' or '}' in an object";
-        case rapidjson::kParseErrorArrayMissCommaOrSquareBracket: return "expected ',' or ']' in an array";
-        case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex: return "bad hex digit in a \\u escape";
-        case rapidjson::kParseErrorStringUnicodeSurrogateInvalid: return "unpaired surrogate in a \\u escape";
-        case rapidjson::kParseErrorStringEscapeInvalid: return "invalid escape or control character in a string";
-        case rapidjson::kParseErrorStringMissQuotationMark: return "unterminated string";
-        case rapidjson::kParseErrorNumberTooBig: return "number out of range";
-        case rapidjson::kParseErrorNumberMissFraction: return "expected digits after '.'";
-        case rapidjson::kParseErrorNumberMissExponent: return "expected digits in the exponent";
-        default: return "syntax error";
+        case rapidjson::kParseErrorDocumentEmpty:
+            return "empty document";
+        case rapidjson::kParseErrorDocumentRootNotSingular:
+            return "unexpected text after the value";
+        case rapidjson::kParseErrorValueInvalid:
+            return "invalid value";
+        case rapidjson::kParseErrorObjectMissName:
+            return "expected a member name (a string)";
+        case rapidjson::kParseErrorObjectMissColon:
+            return "expected ':' after a member name";
+        case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+            return "expected ',' or '}' in an object";
+        case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+            return "expected ',' or ']' in an array";
+        case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+            return "bad hex digit in a \\u escape";
+        case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+            return "unpaired surrogate in a \\u escape";
+        case rapidjson::kParseErrorStringEscapeInvalid:
+            return "invalid escape or control character in a string";
+        case rapidjson::kParseErrorStringMissQuotationMark:
+            return "unterminated string";
+        case rapidjson::kParseErrorNumberTooBig:
+            return "number out of range";
+        case rapidjson::kParseErrorNumberMissFraction:
+            return "expected digits after '.'";
+        case rapidjson::kParseErrorNumberMissExponent:
+            return "expected digits in the exponent";
+        default:
+            return "syntax error";
     }
 }
 
@@ -45,15 +60,13 @@ bool IsUnderflow(const char* text, const char* end) {
 
 void JsonDecoder::Decode(std::string_view text) {
     const int base = lua_gettop(L_);
-    // A key and a table per open container, and the value being stored.
-    if (!lua_checkstack(L_, 2 * kMaxDepth + 4)) throw JsonError("not enough Lua stack");
     rapidjson::StringStream stream(text.data());
     rapidjson::Reader reader;
     const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, *this);
     if (!result) {
         lua_settop(L_, base);
-        const char* what =
-            result.Code() == rapidjson::kParseErrorTermination ? stopReason_.c_str() : Describe(result.Code());
+        const char* what = result.Code() == rapidjson::kParseErrorTermination ? stopReason_.c_str()
+                                                                              : Describe(result.Code());
         throw JsonError(std::string(what) + " at offset " + std::to_string(result.Offset()));
     }
     // The reader stops at a NUL byte; Lua strings may hold more after it.
@@ -82,44 +95,81 @@ bool JsonDecoder::String(const char* text, rapidjson::SizeType length, bool) {
     return Store();
 }
 
-bool JsonDecoder::StartObject() { return Open(JsonMark::Object); }
+bool JsonDecoder::StartObject() {
+    return Open(JsonMark::Object);
+}
 
 bool JsonDecoder::Key(const char* text, rapidjson::SizeType length, bool) {
     lua_pushlstring(L_, text, length);
     return true;
 }
 
-bool JsonDecoder::EndObject(rapidjson::SizeType) { return Close(); }
+bool JsonDecoder::EndObject(rapidjson::SizeType) {
+    return Close();
+}
 
-bool JsonDecoder::StartArray() { return Open(JsonMark::Array); }
+bool JsonDecoder::StartArray() {
+    return Open(JsonMark::Array);
+}
 
-bool JsonDecoder::EndArray(rapidjson::SizeType) { return Close(); }
+bool JsonDecoder::EndArray(rapidjson::SizeType) {
+    return Close();
+}
 
-bool JsonDecoder::Open(JsonMark mark) {
+bool JsonDecoder::Open(JsonMark kind) {
     if (depth_ == kMaxDepth) {
         stopReason_ = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
-    lua_createtable(L_, 0, 0);
-    marks_.Set(L_, -1, mark);
-    index_[++depth_] = mark == JsonMark::Object ? -1 : 0;
+    // Room for the waiting keys and values, the table, and two copies while moving them in.
+    if (!lua_checkstack(L_, 2 * kBuffered + 4)) {
+        stopReason_ = "not enough Lua stack";
+        return false;
+    }
+    levels_[++depth_] = Level{kind, lua_gettop(L_) + 1, 0, 0, false};
     return true;
 }
 
 bool JsonDecoder::Close() {
+    Level& level = levels_[depth_];
+    if (!level.hasTable) MakeTable(level);
     --depth_;
     return Store();
 }
 
 bool JsonDecoder::Store() {
     if (depth_ == 0) return true;
-    lua_Integer& index = index_[depth_];
-    if (index < 0) {
-        lua_rawset(L_, -3);
+    Level& level = levels_[depth_];
+    if (!level.hasTable) {
+        if (++level.waiting == kBuffered) MakeTable(level);
+    } else if (level.kind == JsonMark::Object) {
+        lua_rawset(L_, level.first);
     } else {
-        lua_rawseti(L_, -2, ++index);
+        lua_rawseti(L_, level.first, ++level.stored);
     }
     return true;
+}
+
+void JsonDecoder::MakeTable(Level& level) {
+    const int count = level.waiting;
+    const bool isObject = level.kind == JsonMark::Object;
+    lua_createtable(L_, isObject ? 0 : count, isObject ? count : 0);
+    marks_.Set(L_, -1, level.kind);
+    lua_rotate(L_, level.first, 1);
+    const int table = level.first;
+    if (isObject) {
+        // In document order, so that of two equal names the later wins.
+        for (int i = 0; i < count; ++i) {
+            lua_pushvalue(L_, table + 1 + 2 * i);
+            lua_pushvalue(L_, table + 2 + 2 * i);
+            lua_rawset(L_, table);
+        }
+        lua_settop(L_, table);
+    } else {
+        for (int i = count; i >= 1; --i) lua_rawseti(L_, table, i);
+    }
+    level.stored = count;
+    level.hasTable = true;
 }
 
 bool JsonDecoder::PushNumber(const char* text, std::size_t length) {

@@ -29,7 +29,8 @@ NumberText FormatNumber(lua_State* L, int index) {
     NumberText out{};
     char* const end = out.text + kNumberTextSize;
     if (lua_isinteger(L, index)) {
-        out.length = static_cast<std::size_t>(std::to_chars(out.text, end, lua_tointeger(L, index)).ptr - out.text);
+        out.length =
+            static_cast<std::size_t>(std::to_chars(out.text, end, lua_tointeger(L, index)).ptr - out.text);
         return out;
     }
     const lua_Number number = lua_tonumber(L, index);
@@ -47,7 +48,8 @@ NumberText FormatNumber(lua_State* L, int index) {
 }
 
 rapidjson::SizeType CheckedLength(std::size_t length) {
-    if (length > std::numeric_limits<rapidjson::SizeType>::max()) throw JsonError("string too long to encode");
+    if (length > std::numeric_limits<rapidjson::SizeType>::max())
+        throw JsonError("string too long to encode");
     return static_cast<rapidjson::SizeType>(length);
 }
 
@@ -108,13 +110,14 @@ void JsonEncoder::WriteValue(Writer& writer, int index, int depth) {
 template <class Writer>
 void JsonEncoder::WriteTable(Writer& writer, int table, int depth) {
     if (depth > kMaxDepth) {
-        throw JsonError("tables nested deeper than " + std::to_string(kMaxDepth) + " levels (a reference cycle?)");
+        throw JsonError("tables nested deeper than " + std::to_string(kMaxDepth) +
+                        " levels (a reference cycle?)");
     }
     const JsonMark mark = marks_.Of(L_, table);
     if (mark != JsonMark::Object) {
         const lua_Integer length = SequenceLength(table);
-        const bool emptyArray =
-            length == 0 && (mark == JsonMark::Array || (mark == JsonMark::None && options_.emptyTableAsArray));
+        const bool emptyArray = length == 0 && (mark == JsonMark::Array ||
+                                                (mark == JsonMark::None && options_.emptyTableAsArray));
         if (length > 0 || emptyArray) {
             WriteArray(writer, table, length, depth);
             return;
@@ -177,7 +180,8 @@ void JsonEncoder::WriteSortedObject(Writer& writer, int table, int depth) {
         lua_pushvalue(L_, -1);
         lua_rawseti(L_, keys, members.back().slot);
     }
-    std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.name < b.name; });
+    std::sort(members.begin(), members.end(),
+              [](const Member& a, const Member& b) { return a.name < b.name; });
     writer.StartObject();
     for (const Member& member : members) {
         writer.Key(member.name.data(), CheckedLength(member.name.size()));

@@ -21,7 +21,7 @@ struct JsonEncodeOptions {
 // written exactly and floats in the shortest form that reads back to the same double. Strings are
 // bytes: quotes, backslashes and control characters are escaped, everything else passes as is.
 class JsonEncoder {
-public:
+  public:
     // Tables open at once, at most; a reference cycle ends here.
     static constexpr int kMaxDepth = 128;
 
@@ -32,7 +32,7 @@ public:
     // JSON cannot hold (function, userdata, NaN, infinity, a boolean or table key, too deep).
     std::string_view Encode(int index);
 
-private:
+  private:
     template <class Writer>
     void WriteValue(Writer& writer, int index, int depth);
     template <class Writer>

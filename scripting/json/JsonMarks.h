@@ -12,7 +12,7 @@ enum class JsonMark { None, Object, Array };
 // `array()` and decode put on tables. A foreign metatable marks its tables by a "__jsontype" field
 // holding "object" or "array".
 class JsonMarks {
-public:
+  public:
     static constexpr const char* kTypeField = "__jsontype";
 
     // Pushes the object metatable, then the array metatable; both are made once per state.
@@ -31,7 +31,7 @@ public:
     // Sets our metatable for `mark` on the table at `table` (any index); None leaves it alone.
     void Set(lua_State* L, int table, JsonMark mark) const;
 
-private:
+  private:
     static void* NullSentinel();
     static void PushMetatable(lua_State* L, const char* name, const char* type);
 

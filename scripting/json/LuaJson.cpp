@@ -27,13 +27,15 @@ const JsonMarks& ModuleMarks() {
 }
 
 // Runs `body` (which returns its number of results); a C++ exception from it becomes the message
-// on the stack and -1.
+// on the stack, led by the caller's position as luaL_error does, and -1.
 template <typename Body>
 int RunCatching(lua_State* L, const char* function, Body& body) {
     try {
         return body();
     } catch (const std::exception& e) {
+        luaL_where(L, 1);
         lua_pushfstring(L, "rapidjson.%s: %s", function, e.what());
+        lua_concat(L, 2);
     }
     return -1;
 }
@@ -54,7 +56,8 @@ bool ReadBooleanOption(lua_State* L, const char* name) {
 JsonEncodeOptions ReadOptions(lua_State* L, int index) {
     JsonEncodeOptions options;
     if (lua_isnoneornil(L, index)) return options;
-    if (!lua_istable(L, index)) throw JsonError(std::string("options must be a table, got ") + luaL_typename(L, index));
+    if (!lua_istable(L, index))
+        throw JsonError(std::string("options must be a table, got ") + luaL_typename(L, index));
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
         if (lua_type(L, -2) != LUA_TSTRING) {
@@ -114,10 +117,8 @@ int Dump(lua_State* L) {
     return Guarded(L, "dump", [L, path] {
         JsonEncoder encoder(L, ModuleMarks(), ReadOptions(L, 3));
         const std::string_view text = encoder.Encode(1);
-        std::string error;
-        if (!Engine::WriteFileAtomically(path, text, &error)) {
-            throw JsonError(std::string("cannot write '") + path + "': " + error);
-        }
+        std::string error;  // names the file and the cause
+        if (!Engine::WriteFileAtomically(path, text, &error)) throw JsonError(error);
         return 0;
     });
 }
@@ -131,9 +132,11 @@ int Mark(lua_State* L, JsonMark mark, const char* function) {
         luaL_checktype(L, 1, LUA_TTABLE);
         lua_settop(L, 1);
         if (lua_getmetatable(L, 1)) {
-            const bool ours = lua_rawequal(L, -1, lua_upvalueindex(1)) || lua_rawequal(L, -1, lua_upvalueindex(2));
+            const bool ours =
+                lua_rawequal(L, -1, lua_upvalueindex(1)) || lua_rawequal(L, -1, lua_upvalueindex(2));
             if (!ours) {
-                return luaL_error(L, "rapidjson.%s: the table has a metatable of its own; set %s = \"%s\" in it",
+                return luaL_error(L,
+                                  "rapidjson.%s: the table has a metatable of its own; set %s = \"%s\" in it",
                                   function, JsonMarks::kTypeField, function);
             }
             lua_pop(L, 1);
@@ -143,15 +146,19 @@ int Mark(lua_State* L, JsonMark mark, const char* function) {
     return 1;
 }
 
-int Object(lua_State* L) { return Mark(L, JsonMark::Object, "object"); }
+int Object(lua_State* L) {
+    return Mark(L, JsonMark::Object, "object");
+}
 
-int Array(lua_State* L) { return Mark(L, JsonMark::Array, "array"); }
+int Array(lua_State* L) {
+    return Mark(L, JsonMark::Array, "array");
+}
 
 }  // namespace
 
 int OpenJsonModule(lua_State* L) {
     static const luaL_Reg functions[] = {
-        {"encode", Encode}, {"decode", Decode}, {"load", Load},   {"dump", Dump},
+        {"encode", Encode}, {"decode", Decode}, {"load", Load},     {"dump", Dump},
         {"object", Object}, {"array", Array},   {nullptr, nullptr},
     };
     lua_createtable(L, 0, 7);
@@ -171,4 +178,6 @@ void PreloadJsonModule(lua_State* L) {
 
 }  // namespace Scripting
 
-int luaopen_rapidjson(lua_State* L) { return Scripting::OpenJsonModule(L); }
+int luaopen_rapidjson(lua_State* L) {
+    return Scripting::OpenJsonModule(L);
+}
