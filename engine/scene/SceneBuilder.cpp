@@ -82,7 +82,9 @@ public:
         node.rotation = t->localRotation();
         node.scale = t->localScale();
         for (const auto& c : go.components()) {
-            if (c.get() == t || !c->isAlive()) continue;
+            // A plain Transform lives in the node itself; a registered subclass is a component.
+            const bool plainTransform = c.get() == t && !ComponentRegistry::FindFor(*c);
+            if (plainTransform || !c->isAlive()) continue;
             if (auto component = CaptureComponent(*c)) node.components.push_back(std::move(*component));
         }
         for (const auto& child : go.children()) {

@@ -112,6 +112,7 @@ private:
         node.components.push_back(std::move(component));
     }
 
+public:
     FieldValue ReadField(const Json& v, FieldKind kind, const std::string& path) const {
         switch (kind) {
             case FieldKind::Bool: Expect(v.IsBool(), path, "a boolean"); return v.GetBool();
@@ -145,6 +146,7 @@ private:
         Fail(path, "unsupported field kind");
     }
 
+private:
     Color ReadColor(const Json& v, const std::string& path) const {
         Expect(v.IsObject(), path, "a colour {\"r\", \"g\", \"b\", \"a\"}");
         auto channel = [&](const char* key, float fallback) {
@@ -260,6 +262,11 @@ SceneDocument SceneDocument::Parse(std::string_view json, std::string_view sourc
     SceneDocument result;
     for (const Json& object : doc["objects"].GetArray()) result.roots.push_back(reader.ReadObject(object, ""));
     return result;
+}
+
+FieldValue SceneDocument::ParseField(const rapidjson::Value& json, FieldKind kind, std::string_view sourceName,
+                                     const std::string& path) {
+    return DocReader(sourceName).ReadField(json, kind, path);
 }
 
 std::string SceneDocument::ToJson() const {

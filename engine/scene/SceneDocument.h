@@ -1,10 +1,13 @@
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/FieldValue.h"
 #include "engine/scene/ObjectNode.h"
 
 namespace Engine {
@@ -27,6 +30,11 @@ struct SceneDocument {
     // fields are logged and skipped, so that an old document still loads.
     static SceneDocument Parse(std::string_view json, std::string_view sourceName);
     std::string ToJson() const;
+
+    // One field value of the given kind as the documents write it; data assets share it.
+    // Throws SceneFormatError naming the source and path.
+    static FieldValue ParseField(const rapidjson::Value& json, FieldKind kind, std::string_view sourceName,
+                                 const std::string& path);
 };
 
 }  // namespace Engine
