@@ -1,6 +1,6 @@
 #include "shell/assets/Crypt.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -58,7 +58,9 @@ void Crypt::CryptBytes(char* data, std::size_t size) {
     }
 }
 
-void Crypt::CryptBytes(std::string& bytes) { CryptBytes(bytes.data(), bytes.size()); }
+void Crypt::CryptBytes(std::string& bytes) {
+    CryptBytes(bytes.data(), bytes.size());
+}
 
 std::string Crypt::CryptStringWithKey(std::string_view input, std::string_view key) {
     if (key.empty()) throw std::invalid_argument("CryptStringWithKey: the key must not be empty");
@@ -72,9 +74,10 @@ void Crypt::CryptFile(const std::string& sourceFileFullName, const std::string& 
     if (!bytes) throw std::runtime_error("CryptFile: cannot read " + sourceFileFullName);
     CryptBytes(*bytes);
     std::ofstream out(targetFileFullName, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()))) {
-        throw std::runtime_error("CryptFile: cannot write " + targetFileFullName);
-    }
+    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    // The bytes may still sit in the stream's buffer: a full disk only shows when it is flushed.
+    out.close();
+    if (!out) throw std::runtime_error("CryptFile: cannot write " + targetFileFullName);
 }
 
 bool Crypt::IsJsonStart(std::string_view text) {
@@ -82,4 +85,6 @@ bool Crypt::IsJsonStart(std::string_view text) {
     return first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
 }
 
-bool Crypt::IsEncrypted(const std::optional<std::string_view>& bytes) { return bytes && !IsJsonStart(*bytes); }
+bool Crypt::IsEncrypted(const std::optional<std::string_view>& bytes) {
+    return bytes && !IsJsonStart(*bytes);
+}
