@@ -60,6 +60,17 @@ Image SmallImage() {
                    255, 255, 0, 128, 0, 0,   0, 255, 10, 20, 30,  40}};
 }
 
+// Texture order: the bottom row first.
+std::vector<std::uint8_t> BottomRowFirst(const Image& image) {
+    std::vector<std::uint8_t> rows;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    for (int y = image.height - 1; y >= 0; --y) {
+        const auto begin = image.rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(y));
+        rows.insert(rows.end(), begin, begin + static_cast<std::ptrdiff_t>(stride));
+    }
+    return rows;
+}
+
 std::string EncodePng(const Image& image) {
     std::string png;
     stbi_write_png_to_func(&AppendEncoded, &png, image.width, image.height, 4, image.rgba.data(),
@@ -297,7 +308,7 @@ TEST_F(WebRequestTest, TextureIsDecodedFromPngAnswer) {
     const Image expected = SmallImage();
     EXPECT_EQ(texture->image()->width, expected.width);
     EXPECT_EQ(texture->image()->height, expected.height);
-    EXPECT_EQ(texture->image()->rgba, expected.rgba);
+    EXPECT_EQ(texture->image()->rgba, BottomRowFirst(expected));
     const std::string png = EncodePng(expected);
     EXPECT_EQ(texture->data(), std::vector<std::uint8_t>(png.begin(), png.end()));  // raw bytes kept
 }
@@ -308,7 +319,7 @@ TEST_F(WebRequestTest, TextureIsDecodedFromJpegAnswer) {
     ASSERT_EQ(request->result(), WebRequestResult::Success) << request->error();
     const auto texture = std::dynamic_pointer_cast<DownloadHandlerTexture>(request->downloadHandler());
     ASSERT_TRUE(texture && texture->image());
-    const DecodedImage& image = *texture->image();
+    const ImagePixels& image = *texture->image();
     EXPECT_EQ(image.width, 8);
     EXPECT_EQ(image.height, 8);
     ASSERT_EQ(image.rgba.size(), 8u * 8u * 4u);
