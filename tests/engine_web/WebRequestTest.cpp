@@ -333,7 +333,7 @@ TEST_F(WebRequestTest, TextureOfWhatIsNotAnImageIsADataProcessingError) {
     const auto operation = SendAndWait(request);
     EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError);
     EXPECT_EQ(request->responseCode(), 200);
-    EXPECT_EQ(request->error(), "Failed to decode image: not a PNG or JPEG");
+    EXPECT_EQ(request->error(), "Failed to decode image: not a PNG or JPEG image");
     EXPECT_TRUE(operation->failed());
     EXPECT_EQ(TextOf(*request), "hello");
 }
