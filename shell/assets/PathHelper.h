@@ -5,7 +5,7 @@
 
 // Where the game's own files live on the device. Every folder path ends with "/".
 class PathHelper {
-  public:
+public:
     // The application's persistent data folder + "/"; the empty text while no engine runs (no folder is
     // known then, and "/" would point at the file system's root).
     static std::string GetWritablePath();
