@@ -1,0 +1,157 @@
+// Small GETs to a loopback nginx, 32 in flight: netlib's C interface (netlib_handle_response in a
+// tight loop) side by side with a plain libcurl multi loop.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "bench/netlib/NginxPeer.h"
+#include "netlib/include/netlib.h"
+
+// Heap allocations through operator new, on any thread (libcurl's malloc is not counted).
+std::atomic<int64_t> allocations{0};
+
+// The replaced pair is malloc and free on both sides; GCC cannot see that across the replacement.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kInFlight = 32;
+constexpr int kRequestsPerIteration = 2000;
+
+bench::NginxPeer& Peer() {
+    static bench::NginxPeer peer;
+    return peer;
+}
+
+size_t Discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+// One request handle that performs itself again from its own finish while requests are wanted.
+struct Looper {
+    static void Finish(void* self, int32_t result) {
+        auto* looper = static_cast<Looper*>(self);
+        if (result != NETLIB_RESULT_SUCCEEDED) ++*looper->failures;
+        ++*looper->done;
+        if (*looper->started < *looper->wanted) {
+            ++*looper->started;
+            netlib_perform_http_request(looper->handle);
+        }
+    }
+
+    NetLibHttpRequest* handle = nullptr;
+    int* started = nullptr;
+    int* done = nullptr;
+    int* wanted = nullptr;
+    int* failures = nullptr;
+};
+
+void BM_NetlibCApi(benchmark::State& state) {
+    const std::string url = Peer().Url("/small");
+    netlib_set_log_output_mask(NetLibLogType::Request, NetLibLogLevel::Error);
+    netlib_startup();
+    int started = 0;
+    int done = 0;
+    int wanted = 0;
+    int failures = 0;
+    std::vector<Looper> loopers(kInFlight);
+    for (Looper& looper : loopers) {
+        looper = Looper{netlib_create_http_request(), &started, &done, &wanted, &failures};
+        netlib_set_http_request_url(looper.handle, url.c_str());
+        netlib_set_http_request_timeout(looper.handle, 10000);
+        netlib_set_http_request_finish_callback(looper.handle, &looper, &Looper::Finish);
+    }
+    const auto run = [&] {
+        wanted += kRequestsPerIteration;
+        const int target = wanted;
+        for (Looper& looper : loopers) {
+            if (started < wanted && netlib_perform_http_request(looper.handle) == NETLIB_OK) ++started;
+        }
+        while (done < target) netlib_handle_response();
+    };
+    run();  // warm: connections open, buffers grown
+    const int warm = done;
+    const int64_t allocationsBefore = allocations.load();
+    for (auto _ : state) run();
+    const int measured = done - warm;
+    state.SetItemsProcessed(static_cast<int64_t>(measured));
+    state.counters["failures"] = failures;
+    state.counters["allocs_per_request"] =
+        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(measured);
+    for (Looper& looper : loopers) netlib_release_http_request(looper.handle);
+    netlib_shutdown();
+}
+BENCHMARK(BM_NetlibCApi)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainCurlMulti(benchmark::State& state) {
+    const std::string url = Peer().Url("/small");
+    CURLM* multi = curl_multi_init();
+    std::vector<CURL*> easies(kInFlight);
+    for (CURL*& easy : easies) {
+        easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 10000L);
+    }
+    int failures = 0;
+    int64_t total = 0;
+    for (auto _ : state) {
+        int started = 0;
+        int done = 0;
+        for (CURL* easy : easies) {
+            curl_multi_add_handle(multi, easy);
+            ++started;
+        }
+        while (done < kRequestsPerIteration) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                if (message->data.result != CURLE_OK) ++failures;
+                ++done;
+                CURL* easy = message->easy_handle;
+                curl_multi_remove_handle(multi, easy);
+                if (started < kRequestsPerIteration) {
+                    curl_multi_add_handle(multi, easy);
+                    ++started;
+                }
+            }
+            if (done < kRequestsPerIteration) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        }
+        total += done;
+    }
+    state.SetItemsProcessed(total);
+    state.counters["failures"] = failures;
+    for (CURL* easy : easies) curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+}
+BENCHMARK(BM_PlainCurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
