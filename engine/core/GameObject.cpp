@@ -1,7 +1,11 @@
 #include "engine/core/GameObject.h"
 
-#include <algorithm>
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StringUtil.h"
@@ -83,6 +87,7 @@ void GameObject::AddDetachedChild(std::unique_ptr<GameObject> child) {
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::uint32_t hookMask) {
+    if (dynamic_cast<Transform*>(component.get())) return ReplaceTransform(std::move(component));
     Component* raw = component.get();
     raw->gameObject_ = this;
     auto* behaviour = dynamic_cast<Behaviour*>(raw);
@@ -90,6 +95,22 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::u
     components_.push_back(std::move(component));
     if (behaviour && activeInHierarchy_ && !isDestroyPending()) ActivateComponent(behaviour);
     return raw;
+}
+
+Component* GameObject::ReplaceTransform(std::unique_ptr<Component> component) {
+    auto* replacement = static_cast<Transform*>(component.get());
+    const Transform& current = *transform_;
+    if (typeid(current) != typeid(Transform)) {
+        if (typeid(current) == typeid(*replacement)) return transform_;
+        Debug::LogError(fmt::format("{} already has a {}; it cannot also take a {}", name(),
+                                    current.GetType().shortName, replacement->GetType().shortName));
+        return nullptr;
+    }
+    replacement->gameObject_ = this;
+    replacement->TakeOver(current);
+    components_.front() = std::move(component);  // the plain Transform goes: its handles read empty
+    transform_ = replacement;
+    return replacement;
 }
 
 void GameObject::SetActive(bool active) {

@@ -49,7 +49,9 @@ public:
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args);
-    // For builders: adds a component made elsewhere (hooks given by its registration).
+    // For builders: adds a component made elsewhere (hooks given by its registration). A
+    // Transform subclass replaces the object's plain Transform and takes over its local values
+    // (Transform::TakeOver); null when the transform was already replaced by another type.
     Component* AddComponent(std::unique_ptr<Component> component, std::uint32_t hookMask);
 
     template <typename T>
@@ -87,6 +89,7 @@ private:
 
     explicit GameObject(std::string name);
 
+    Component* ReplaceTransform(std::unique_ptr<Component> component);
     void AttachChild(std::unique_ptr<GameObject> child, int index);
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
     void SetSceneRecursive(Scene* scene);

@@ -10,14 +10,20 @@
 
 namespace Engine {
 
+void Transform::TakeOver(const Transform& replaced) {
+    localPosition_ = replaced.localPosition();
+    localRotation_ = replaced.localRotation_;
+    localScale_ = replaced.localScale_;
+}
+
 Vector3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    return p ? p->TransformPoint(localPosition()) : localPosition();
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {

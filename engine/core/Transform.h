@@ -10,12 +10,17 @@ namespace Engine {
 
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy
 // view (the parent's GameObject owns the children; sibling order is the order there).
+// A subclass (the UI's RectTransform) may derive the local position from its own layout
+// values; everything here reads and writes it through the two virtuals, and adding such a
+// subclass to an object replaces its Transform.
 class Transform : public Component {
     VANTLE_TYPE(Transform, "Engine.Transform")
 
 public:
-    Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    virtual Vector3 localPosition() const { return localPosition_; }
+    virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    // Takes the local values of the transform this one replaces on its object.
+    virtual void TakeOver(const Transform& replaced);
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }

@@ -1,0 +1,108 @@
+#include "engine/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/render/FrameBuffer.h"
+
+namespace Engine {
+namespace {
+
+float EdgeFunction(Vector2 a, Vector2 b, Vector2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+// With counter-clockwise corners (y up) the inside is left of each edge. Pixels exactly on an
+// edge belong to its triangle when the edge runs downwards, or leftwards when horizontal.
+bool OwnsEdge(Vector2 from, Vector2 to) {
+    const float dy = to.y - from.y;
+    return dy < 0 || (dy == 0 && to.x < from.x);
+}
+
+bool Covers(float w, bool owns) {
+    return w > 0 || (w == 0 && owns);
+}
+
+Color Mix(const Color& a, const Color& b, const Color& c, float wa, float wb, float wc) {
+    return {a.r * wa + b.r * wb + c.r * wc, a.g * wa + b.g * wb + c.g * wc, a.b * wa + b.b * wb + c.b * wc,
+            a.a * wa + b.a * wb + c.a * wc};
+}
+
+// The texel centres (in texel units) a sample may use along one axis of a size.
+Vector2 TexelRange(float lo, float hi, int size) {
+    const auto n = static_cast<float>(size);
+    const float first = std::clamp(std::floor(std::min(lo, hi) * n + 1e-4f), 0.0f, n - 1);
+    const float last = std::clamp(std::ceil(std::max(lo, hi) * n - 1e-4f) - 1, first, n - 1);
+    return {first, last};
+}
+
+}  // namespace
+
+Color Rasterizer::Sample(const Texture2D& texture, Vector2 uv, Vector2 uvMin, Vector2 uvMax) {
+    const int w = texture.width();
+    const int h = texture.height();
+    const auto pixels = texture.GetRawTextureData();
+    const Vector2 xs = TexelRange(uvMin.x, uvMax.x, w);
+    const Vector2 ys = TexelRange(uvMin.y, uvMax.y, h);
+    const float fx = std::clamp(uv.x * static_cast<float>(w) - 0.5f, xs.x, xs.y);
+    const float fy = std::clamp(uv.y * static_cast<float>(h) - 0.5f, ys.x, ys.y);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    auto at = [&](int x, int y, int channel) {
+        const auto i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+        return pixels[i + static_cast<std::size_t>(channel)] / 255.0f;
+    };
+    float out[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        const float bottom = at(x0, y0, ch) * (1 - tx) + at(x1, y0, ch) * tx;
+        const float top = at(x0, y1, ch) * (1 - tx) + at(x1, y1, ch) * tx;
+        out[ch] = bottom * (1 - ty) + top * ty;
+    }
+    return {out[0], out[1], out[2], out[3]};
+}
+
+void Rasterizer::DrawTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b0,
+                              const RasterVertex& c0, const Texture2D* texture) {
+    const float area = EdgeFunction(a.position, b0.position, c0.position);
+    if (area == 0 || !std::isfinite(area)) return;
+    const RasterVertex& b = area > 0 ? b0 : c0;
+    const RasterVertex& c = area > 0 ? c0 : b0;
+    const float total = std::abs(area);
+
+    const float minX = std::min({a.position.x, b.position.x, c.position.x});
+    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+    const float minY = std::min({a.position.y, b.position.y, c.position.y});
+    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(maxY)));
+    const bool ownsBC = OwnsEdge(b.position, c.position);
+    const bool ownsCA = OwnsEdge(c.position, a.position);
+    const bool ownsAB = OwnsEdge(a.position, b.position);
+    const Vector2 uvMin{std::min({a.uv.x, b.uv.x, c.uv.x}), std::min({a.uv.y, b.uv.y, c.uv.y})};
+    const Vector2 uvMax{std::max({a.uv.x, b.uv.x, c.uv.x}), std::max({a.uv.y, b.uv.y, c.uv.y})};
+
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const Vector2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float wa = EdgeFunction(b.position, c.position, p);
+            const float wb = EdgeFunction(c.position, a.position, p);
+            const float wc = EdgeFunction(a.position, b.position, p);
+            if (!Covers(wa, ownsBC) || !Covers(wb, ownsCA) || !Covers(wc, ownsAB)) continue;
+            const float ka = wa / total, kb = wb / total, kc = wc / total;
+            Color color = Mix(a.color, b.color, c.color, ka, kb, kc);
+            if (texture) {
+                const Vector2 uv = a.uv * ka + b.uv * kb + c.uv * kc;
+                const Color s = Sample(*texture, uv, uvMin, uvMax);
+                color = {color.r * s.r, color.g * s.g, color.b * s.b, color.a * s.a};
+            }
+            target.Blend(x, y, color);
+        }
+    }
+}
+
+}  // namespace Engine
