@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,6 +143,19 @@ struct Stack<std::vector<T>> {
         return out;
     }
     static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
+};
+
+// Maps reach Lua as tables, by copy (a map that Lua should fill needs a view of the live one instead).
+template <typename K, typename V, typename C, typename A>
+struct Stack<std::map<K, V, C, A>> {
+    static void Push(lua_State* L, const std::map<K, V, C, A>& v) {
+        lua_createtable(L, 0, static_cast<int>(v.size()));
+        for (const auto& [key, value] : v) {
+            Stack<K>::Push(L, key);
+            Stack<V>::Push(L, value);
+            lua_rawset(L, -3);
+        }
+    }
 };
 
 }  // namespace Scripting

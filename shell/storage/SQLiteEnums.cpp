@@ -5,7 +5,7 @@
 
 namespace SQLiteHelper {
 
-std::string ResultName(Result result) {
+std::span<const std::pair<Result, const char*>> ResultNames() {
     static constexpr std::array<std::pair<Result, const char*>, 31> kNames{{
         {Result::OK, "OK"},
         {Result::Error, "Error"},
@@ -39,7 +39,11 @@ std::string ResultName(Result result) {
         {Result::Row, "Row"},
         {Result::Done, "Done"},
     }};
-    for (const auto& [value, name] : kNames) {
+    return kNames;
+}
+
+std::string ResultName(Result result) {
+    for (const auto& [value, name] : ResultNames()) {
         if (value == result) return name;
     }
     return std::to_string(static_cast<std::int32_t>(result));

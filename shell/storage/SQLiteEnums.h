@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace SQLiteHelper {
 
@@ -42,6 +44,8 @@ enum class Result : std::int32_t {
     Done = SQLITE_DONE,
 };
 
+// Every member with its name, in value order.
+std::span<const std::pair<Result, const char*>> ResultNames();
 // The member name ("Constraint"); the decimal value for a code outside the list.
 std::string ResultName(Result result);
 
