@@ -4,17 +4,28 @@
 
 #include <memory>
 
+#include "apps/player/PlayerLuaHost.h"
 #include "apps/player/PlayerStatus.h"
 #include "engine/core/ConsoleSink.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileSink.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/UIComponents.h"
+#include "shell/lua/LuaEnvBinders.h"
+#include "shell/lua/LuaHostComponents.h"
+#include "shell/sdk/AndroidHost.h"
+#include "shell/sdk/LuaBindings.h"
+#include "shell/startup/LuaBindings.h"
 #include "shell/startup/PackageSettings.h"
 #include "shell/startup/ProjectConfig.h"
+#include "shell/ui/EaseSlider.h"
+#include "shell/ui/ScreenFitter.h"
 
 namespace {
 constexpr int kExitFailure = 1;
+constexpr const char* kPackageDeviceProfile = "device.json";
 }
 
 void PlayerHost::InstallLogSinks() {
@@ -22,7 +33,18 @@ void PlayerHost::InstallLogSinks() {
     if (!options_.logFile.empty()) Engine::Debug::AddSink(std::make_shared<Engine::FileSink>(options_.logFile));
 }
 
-void PlayerHost::RegisterComponents() { Player::PlayerStatus::Register(); }
+void PlayerHost::RegisterComponents() {
+    Player::PlayerStatus::Register();
+    RegisterLuaHostComponents();
+    Engine::UIComponents::Register();
+    EaseSlider::Register();
+    ScreenFitter::Register();
+}
+
+void PlayerHost::RegisterLuaBinders() {
+    LuaEnvBinders::Add(&BindStartup);
+    LuaEnvBinders::Add(&BindPlatform);
+}
 
 bool PlayerHost::PreparePackage() {
     const auto scene = options_.packageDir / "Scenes" / (options_.bootScene + ".scene.json");
@@ -47,6 +69,25 @@ bool PlayerHost::PreparePackage() {
             fmt::format("[Player] data folder {} cannot be created: {}", options_.dataDir.string(), ec.message()));
         return false;
     }
+    return InstallDeviceProfile();
+}
+
+// --device, else the package's own profile, else the defaults: what the stand-in Android host
+// answers with.
+bool PlayerHost::InstallDeviceProfile() const {
+    std::filesystem::path file = options_.deviceFile;
+    if (file.empty() && std::filesystem::is_regular_file(options_.packageDir / kPackageDeviceProfile)) {
+        file = options_.packageDir / kPackageDeviceProfile;
+    }
+    try {
+        DeviceProfile profile = file.empty() ? DeviceProfile::Defaults() : DeviceProfile::Load(file);
+        AndroidHost::Install(std::move(profile), options_.dataDir);
+    } catch (const DeviceProfileError& e) {
+        Engine::Debug::LogError(fmt::format("[Player] {}", e.what()));
+        return false;
+    }
+    const std::string source = file.empty() ? "(defaults)" : file.string();
+    Engine::Debug::Log(fmt::format("[Player] device profile {}", source));
     return true;
 }
 
@@ -55,6 +96,7 @@ int PlayerHost::Run() {
     if (!PreparePackage()) return kExitFailure;
     if (options_.testMode) ProjectConfig::SetTestMode(true);
     RegisterComponents();
+    RegisterLuaBinders();
 
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.dataPath = options_.packageDir;
@@ -65,9 +107,34 @@ int PlayerHost::Run() {
                                    ProjectConfig::CLIENT_INPACK_VERSION(),
                                    ProjectConfig::IS_TEST_MODE() ? ", test mode" : "", options_.dataDir.string()));
     auto boot = runtime.LoadScene(options_.bootScene, Engine::LoadSceneMode::Single);
+    PlayerLuaHost lua(options_.packageDir);
+    if (!StartLua(lua)) {
+        runtime.Shutdown();
+        return kExitFailure;
+    }
     ProjectConfig::Seal();
     runtime.Run(options_.frames, options_.seconds);
-    const bool bootFailed = boot->failed();
+    const bool shotFailed = !WriteScreenshot();
+    const bool bootFailed = boot->failed() || shotFailed;
+    const int execCode = lua.ExecExitCode();
     runtime.Shutdown();
-    return bootFailed ? kExitFailure : 0;
+    return bootFailed ? kExitFailure : execCode;
+}
+
+// The frame as the player would see it now; true when none was asked for.
+bool PlayerHost::WriteScreenshot() const {
+    if (options_.screenshotFile.empty()) return true;
+    std::string error;
+    if (!Engine::SoftwareRenderer::WriteScreenshot(options_.screenshotFile, &error)) {
+        Engine::Debug::LogError(fmt::format("[Player] screenshot: {}", error));
+        return false;
+    }
+    Engine::Debug::Log(fmt::format("[Player] screenshot written to {}", options_.screenshotFile.string()));
+    return true;
+}
+
+// A package without an entry script runs without Lua, unless --exec asks for it.
+bool PlayerHost::StartLua(PlayerLuaHost& lua) const {
+    if (!lua.hasEntry() && options_.execFile.empty()) return true;
+    return lua.Start() && (options_.execFile.empty() || lua.StartExec(options_.execFile));
 }

@@ -2,8 +2,11 @@
 
 #include "apps/player/PlayerOptions.h"
 
+class PlayerLuaHost;
+
 // Runs one package: log sinks, settings, the engine on a real clock, the boot scene, the loop
-// until quit or the limits, then the full teardown. Returns the process exit code.
+// until quit or the limits, the screenshot when asked, then the full teardown. Returns the
+// process exit code.
 class PlayerHost {
 public:
     explicit PlayerHost(PlayerOptions options) : options_(std::move(options)) {}
@@ -11,8 +14,12 @@ public:
 
 private:
     bool PreparePackage();
+    bool InstallDeviceProfile() const;
     void InstallLogSinks();
     static void RegisterComponents();
+    static void RegisterLuaBinders();
+    bool StartLua(PlayerLuaHost& lua) const;
+    bool WriteScreenshot() const;
 
     PlayerOptions options_;
 };

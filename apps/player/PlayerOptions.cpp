@@ -51,6 +51,9 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     std::string data = options.dataDir.string();
     std::string logFile;
     std::string screen;
+    std::string execFile;
+    std::string screenshotFile;
+    std::string deviceFile;
 
     CLI::App app{"vantle-player: runs a game package headless"};
     app.add_option("--package", package, "Package folder (boot scene, resources, settings, content)")
@@ -63,10 +66,15 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
         ->capture_default_str();
     app.add_option("--log-file", logFile, "Also write the log to this file");
     app.add_flag("--test-mode", options.testMode, "Run as a test build (IS_TEST_MODE)");
+    app.add_option("--exec", execFile, "Run a Lua file as a coroutine once the Lua side is up, then quit")
+        ->check(CLI::ExistingFile);
     const std::string defaultScreen =
         std::to_string(Engine::Screen::kDefaultWidth) + "x" + std::to_string(Engine::Screen::kDefaultHeight);
     app.add_option("--screen", screen, "Screen size WxH in pixels (default: " + defaultScreen + ", a portrait phone)")
         ->check([](const std::string& text) { return ParseScreenSize(text) ? "" : "expected WxH, e.g. 1080x1920"; });
+    app.add_option("--screenshot", screenshotFile, "Write a PNG of the last frame to FILE at exit");
+    app.add_option("--device", deviceFile, "Device profile FILE.json (default: the package's device.json)")
+        ->check(CLI::ExistingFile);
     // The last of a repeated option wins, so wrapper scripts can give defaults.
     for (CLI::Option* option : app.get_options()) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     try {
@@ -79,6 +87,9 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     options.packageDir = package;
     options.dataDir = data;
     options.logFile = logFile;
+    options.execFile = execFile;
+    options.screenshotFile = screenshotFile;
+    options.deviceFile = deviceFile;
     if (const auto size = ParseScreenSize(screen)) Engine::Screen::SetResolution(size->first, size->second);
     return options;
 }

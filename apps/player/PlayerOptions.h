@@ -14,6 +14,9 @@ struct PlayerOptions {
     double seconds = 0;    // 0: no limit
     int targetFrameRate = 60;
     bool testMode = false;
+    std::filesystem::path execFile;  // a Lua file run as a coroutine once the Lua side is up
+    std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit
+    std::filesystem::path deviceFile;      // the device profile; empty: the package's device.json
 
     // Parses argv. On --help or a bad option returns nullopt with exitCode set (0 for help).
     static std::optional<PlayerOptions> Parse(int argc, char** argv, int& exitCode);

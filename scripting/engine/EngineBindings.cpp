@@ -1,5 +1,6 @@
 #include "scripting/engine/EngineBindings.h"
 
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -9,6 +10,8 @@
 #include "engine/core/SystemInfo.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "scripting/engine/TypeArg.h"
 #include "scripting/lua/ClassBinder.h"
@@ -61,6 +64,14 @@ bool IsNull(lua_State* L) {
     return box && !box->isAlive();
 }
 
+int ButtonOf(PointerEventData* data) { return static_cast<int>(data->button); }
+
+std::string TextOf(TextAsset* asset) { return std::string(asset->text()); }
+std::string BytesOf(TextAsset* asset) {
+    const auto bytes = asset->bytes();
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 std::string ObjectName(Object* o) { return o->name(); }
 void SetObjectName(Object* o, std::string name) { o->SetName(std::move(name)); }
 Transform* TransformParent(Transform* t) { return t->parent(); }
@@ -92,16 +103,17 @@ std::string DataPath() { return Application::dataPath().string(); }
 int Reachability() { return static_cast<int>(Application::internetReachability()); }
 std::string SystemLanguageText() { return std::string(SystemLanguageName(Application::systemLanguage())); }
 
-void BindObjects(LuaEnv& env) {
+void BindObjects(LuaEnv& env, const EngineExtensions& extensions) {
     ClassBinder<Object>(env, "Engine.Object")
         .Property<&ObjectName, &SetObjectName>("name")
+        .Method<&IsNull>("IsNull")
         .Method<&Object::GetInstanceID>("GetInstanceID")
         .StaticMethod<&Destroy>("Destroy")
         .StaticMethod<&DestroyImmediate>("DestroyImmediate")
         .StaticMethod<&DontDestroyOnLoad>("DontDestroyOnLoad")
         .StaticMethod<&InstantiateObject>("Instantiate");
-    ClassBinder<GameObject>(env, "Engine.GameObject")
-        .Base<Object>()
+    ClassBinder<GameObject> gameObject(env, "Engine.GameObject");
+    gameObject.Base<Object>()
         .Factory<&NewGameObject>()
         .Property<&GameObject::transform>("transform")
         .Property<&GameObject::activeSelf>("activeSelf")
@@ -115,11 +127,13 @@ void BindObjects(LuaEnv& env) {
         .Method<&GetComponentsInChildrenOf>("GetComponentsInChildren")
         .StaticMethod<&GameObject::Find>("Find")
         .StaticMethod<&GameObject::FindWithTag>("FindWithTag");
-    ClassBinder<Component>(env, "Engine.Component")
-        .Base<Object>()
+    if (extensions.gameObject) extensions.gameObject(gameObject);
+    ClassBinder<Component> component(env, "Engine.Component");
+    component.Base<Object>()
         .Property<&Component::gameObject>("gameObject")
         .Property<&Component::transform>("transform")
         .Method<&ComponentGetComponent>("GetComponent");
+    if (extensions.component) extensions.component(component);
     ClassBinder<Behaviour>(env, "Engine.Behaviour")
         .Base<Component>()
         .Property<&Behaviour::enabled, &Behaviour::SetEnabled>("enabled")
@@ -146,6 +160,41 @@ void BindObjects(LuaEnv& env) {
         .Method<&Transform::IsChildOf>("IsChildOf")
         .Method<&Transform::TransformPoint>("TransformPoint")
         .Method<&Transform::InverseTransformPoint>("InverseTransformPoint");
+    ClassBinder<TextAsset>(env, "Engine.TextAsset")
+        .Base<Object>()
+        .Property<&TextOf>("text")
+        .Property<&BytesOf>("bytes");
+}
+
+void BindCameraAndPointers(LuaEnv& env) {
+    ClassBinder<Camera>(env, "Engine.Camera")
+        .Base<Behaviour>()
+        .StaticProperty<&Camera::main>("main")
+        .Property<&Camera::orthographic, &Camera::SetOrthographic>("orthographic")
+        .Property<&Camera::orthographicSize, &Camera::SetOrthographicSize>("orthographicSize")
+        .Property<&Camera::fieldOfView, &Camera::SetFieldOfView>("fieldOfView")
+        .Property<&Camera::depth, &Camera::SetDepth>("depth")
+        .Property<&Camera::pixelWidth>("pixelWidth")
+        .Property<&Camera::pixelHeight>("pixelHeight")
+        .Method<&Camera::WorldToScreenPoint>("WorldToScreenPoint")
+        .Method<&Camera::ScreenToWorldPoint>("ScreenToWorldPoint")
+        .Method<&Camera::WorldToViewportPoint>("WorldToViewportPoint")
+        .Method<&Camera::ViewportToWorldPoint>("ViewportToWorldPoint");
+    ClassBinder<PointerEventData>(env, "Engine.PointerEventData")
+        .Field<&PointerEventData::pointerId>("pointerId")
+        .Field<&PointerEventData::position>("position")
+        .Field<&PointerEventData::delta>("delta")
+        .Field<&PointerEventData::pressPosition>("pressPosition")
+        .Field<&PointerEventData::scrollDelta>("scrollDelta")
+        .Field<&PointerEventData::clickCount>("clickCount")
+        .Field<&PointerEventData::clickTime>("clickTime")
+        .Field<&PointerEventData::dragging>("dragging")
+        .Field<&PointerEventData::eligibleForClick>("eligibleForClick")
+        .Property<&ButtonOf>("button")
+        .Property<&PointerEventData::pointerEnter>("pointerEnter")
+        .Property<&PointerEventData::pointerPress>("pointerPress")
+        .Property<&PointerEventData::pointerDrag>("pointerDrag");
+    EnumBinder(env, "Engine.InputButton").Value("Left", 0).Value("Right", 1).Value("Middle", 2);
 }
 
 void BindServices(LuaEnv& env) {
@@ -195,9 +244,10 @@ void BindServices(LuaEnv& env) {
 
 }  // namespace
 
-void BindEngine(LuaEnv& env) {
+void BindEngine(LuaEnv& env, const EngineExtensions& extensions) {
     BindValueTypes(env);
-    BindObjects(env);
+    BindObjects(env, extensions);
+    BindCameraAndPointers(env);
     BindServices(env);
     InstallTypeof(env.state());
     lua_pushcfunction(env.state(), (&binding::Dispatch<false, &IsNull>));

@@ -142,6 +142,18 @@ inline const char* MemberName(lua_State* L) {
     return "?";
 }
 
+inline const Box* SelfBox(lua_State* L) { return ClassRegistry::ToBox(L, 1); }
+
+// T's bound class, looked for first on the box's own class chain: a member call finds it there
+// by comparing types, without a registry look-up (which hashes the type's name).
+template <typename T>
+const ClassInfo* ClassInChain(lua_State* L, const Box* box) {
+    for (const ClassInfo* c = box ? box->cls : nullptr; c; c = c->base) {
+        if (c->type == typeid(T)) return c;
+    }
+    return ClassOf<T>(L);
+}
+
 // The object an instance member runs on: index 1, alive, of class T.
 template <typename T>
 T* Self(lua_State* L) {
@@ -150,14 +162,14 @@ T* Self(lua_State* L) {
         luaL_error(L, "%s: expected a value of its type as self (use ':' to call)", MemberName(L));
         __builtin_unreachable();
     } else {
-        const Box* box = ClassRegistry::ToBox(L, 1);
-        const ClassInfo* cls = ClassOf<T>(L);
+        const Box* box = SelfBox(L);
+        const ClassInfo* cls = ClassInChain<T>(L, box);
         void* raw = box && cls ? ClassRegistry::Cast(*box, cls) : nullptr;
         if (!raw) {
             luaL_error(L, "%s.%s: expected a %s as self (use ':' to call)", cls ? cls->fullName.c_str() : "?",
                        MemberName(L), cls ? cls->shortName.c_str() : "?");
         }
-        ClassRegistry::CheckAlive(L, *box, MemberName(L));
+        if (!box->isAlive()) ClassRegistry::CheckAlive(L, *box, MemberName(L));
         if constexpr (std::is_base_of_v<Engine::Object, T>) {
             return static_cast<T*>(static_cast<Engine::Object*>(raw));
         } else {
@@ -259,7 +271,7 @@ int Dispatch(lua_State* L) {
 // ---- properties --------------------------------------------------------------------------
 
 template <typename T, auto Getter>
-int Get(lua_State* L) {
+int GetUnguarded(lua_State* L) {
     T* self = Self<T>(L);
     if constexpr (std::is_member_object_pointer_v<decltype(Getter)>) {
         return PushResult<decltype(self->*Getter)>(L, self->*Getter);
@@ -286,7 +298,7 @@ struct SetterValue<void (*)(C*, V)> {
 
 // Runs with self at 1 and the value at 3 (the __newindex layout).
 template <typename T, auto Setter>
-int Set(lua_State* L) {
+int SetUnguarded(lua_State* L) {
     T* self = Self<T>(L);
     if constexpr (std::is_member_object_pointer_v<decltype(Setter)>) {
         using V = std::decay_t<decltype(self->*Setter)>;
@@ -300,7 +312,7 @@ int Set(lua_State* L) {
 }
 
 template <auto Getter>
-int StaticGet(lua_State* L) {
+int StaticGetUnguarded(lua_State* L) {
     if constexpr (std::is_pointer_v<decltype(Getter)> && !std::is_function_v<std::remove_pointer_t<decltype(Getter)>>) {
         return PushResult<decltype(*Getter)>(L, *Getter);
     } else {
@@ -309,7 +321,7 @@ int StaticGet(lua_State* L) {
 }
 
 template <auto Setter>
-int StaticSet(lua_State* L) {
+int StaticSetUnguarded(lua_State* L) {
     if constexpr (std::is_pointer_v<decltype(Setter)> && !std::is_function_v<std::remove_pointer_t<decltype(Setter)>>) {
         using V = std::decay_t<decltype(*Setter)>;
         *Setter = Stack<V>::Get(L, 3);
@@ -319,6 +331,35 @@ int StaticSet(lua_State* L) {
         Setter(Stack<V>::Get(L, 3));
     }
     return 0;
+}
+
+// Properties turn C++ exceptions into Lua errors naming the member, as methods do.
+template <lua_CFunction Body>
+int Guarded(lua_State* L) {
+    std::string failure;
+    try {
+        return Body(L);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    RaiseCppError(L, MemberName(L), failure);
+}
+
+template <typename T, auto Getter>
+int Get(lua_State* L) {
+    return Guarded<&GetUnguarded<T, Getter>>(L);
+}
+template <typename T, auto Setter>
+int Set(lua_State* L) {
+    return Guarded<&SetUnguarded<T, Setter>>(L);
+}
+template <auto Getter>
+int StaticGet(lua_State* L) {
+    return Guarded<&StaticGetUnguarded<Getter>>(L);
+}
+template <auto Setter>
+int StaticSet(lua_State* L) {
+    return Guarded<&StaticSetUnguarded<Setter>>(L);
 }
 
 }  // namespace binding

@@ -4,6 +4,7 @@
 
 namespace Scripting {
 namespace binding {
+
 namespace {
 
 int NewTableRef(lua_State* L) {
@@ -102,12 +103,14 @@ void PushNamespace(lua_State* L, std::string_view path) {
         const std::size_t dot = path.find('.', start);
         if (dot == std::string_view::npos) break;
         const std::string segment(path.substr(start, dot - start));
-        lua_getfield(L, -1, segment.c_str());
+        lua_pushlstring(L, segment.data(), segment.size());
+        lua_rawget(L, -2);
         if (!lua_istable(L, -1)) {
             lua_pop(L, 1);
             lua_newtable(L);
-            lua_pushvalue(L, -1);
-            lua_setfield(L, -3, segment.c_str());
+            lua_pushlstring(L, segment.data(), segment.size());
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
         }
         lua_remove(L, -2);
         start = dot + 1;
@@ -135,7 +138,7 @@ void CreateClass(LuaEnv& env, ClassInfo& cls) {
     lua_newtable(L);  // metatable
     if (!cls.isValue) {
         lua_pushboolean(L, 1);
-        lua_setfield(L, -2, "__vantle_class");
+        lua_rawsetp(L, -2, &ClassRegistry::kBoxMark);
         lua_rawgeti(L, LUA_REGISTRYINDEX, env.classes().boxMetaGc());
         lua_setfield(L, -2, "__gc");
         lua_pushcfunction(L, &ToString);
@@ -170,7 +173,10 @@ void CreateClass(LuaEnv& env, ClassInfo& cls) {
     cls.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
     PushNamespace(L, cls.fullName);
     lua_insert(L, -2);
-    lua_setfield(L, -2, std::string(LastSegment(cls.fullName)).c_str());
+    const std::string_view last = LastSegment(cls.fullName);
+    lua_pushlstring(L, last.data(), last.size());
+    lua_insert(L, -2);
+    lua_rawset(L, -3);
     lua_pop(L, 1);
 }
 
@@ -253,10 +259,12 @@ void AddConstant(lua_State* L, const ClassInfo& cls, const char* name, lua_Integ
 
 EnumBinder::EnumBinder(LuaEnv& env, const std::string& fullName) : L_(env.state()) {
     binding::PushNamespace(L_, fullName);
+    const std::string_view last = binding::LastSegment(fullName);
+    lua_pushlstring(L_, last.data(), last.size());
     lua_newtable(L_);
     lua_pushvalue(L_, -1);
     tableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
-    lua_setfield(L_, -2, std::string(binding::LastSegment(fullName)).c_str());
+    lua_rawset(L_, -3);
     lua_pop(L_, 1);
 }
 

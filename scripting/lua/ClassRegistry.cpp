@@ -1,6 +1,8 @@
 #include "scripting/lua/ClassRegistry.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/Object.h"
+#include "engine/core/StackTrace.h"
 
 namespace Scripting {
 
@@ -78,6 +80,11 @@ void ClassRegistry::PushBox(lua_State* L, const Box& box) {
         // Same address, same object: reuse. A new object at a dead one's address gets a new box.
         const bool same = cached->cls == box.cls && cached->life == box.life && cached->generation == box.generation;
         if (same && cached->isAlive()) {
+            // Handed to Lua for good after being lent: the one box now owns the object.
+            if (box.ownership == Ownership::Lua && cached->ownership != Ownership::Lua) {
+                cached->ownership = Ownership::Lua;
+                cached->deleter = box.deleter;
+            }
             lua_remove(L, -2);
             return;
         }
@@ -92,12 +99,16 @@ void ClassRegistry::PushBox(lua_State* L, const Box& box) {
     lua_remove(L, -2);
 }
 
+const char ClassRegistry::kBoxMark = 0;
+
+void ReportUnboundType(const char* mangledName) {
+    Engine::Debug::LogError("[Lua] a " + Engine::StackTrace::Demangle(mangledName) +
+                            " reached Lua without a binding and arrives as nil");
+}
+
 Box* ClassRegistry::ToBox(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
-    if (!lua_getmetatable(L, index)) return nullptr;
-    lua_pushliteral(L, "__vantle_class");
-    lua_rawget(L, -2);
-    const bool bound = lua_toboolean(L, -1) != 0;
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
+    const bool bound = lua_rawgetp(L, -1, &kBoxMark) != LUA_TNIL;
     lua_pop(L, 2);
     return bound ? static_cast<Box*>(lua_touserdata(L, index)) : nullptr;
 }

@@ -79,6 +79,8 @@ public:
     static void CheckAlive(lua_State* L, const Box& box, const char* member);
 
     int boxMetaGc() const { return gcRef_; }
+    // Every bound (boxed) class's metatable holds this address as a key.
+    static const char kBoxMark;
 
 private:
     static int Gc(lua_State* L);

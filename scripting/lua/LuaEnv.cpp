@@ -75,7 +75,14 @@ int LuaEnv::Searcher(lua_State* L) {
     const std::string requested = luaL_checkstring(L, 1);
     for (const Loader& loader : env->loaders_) {
         std::string name = requested;
-        std::optional<std::string> bytes = loader(name);
+        std::optional<std::string> bytes;
+        std::string failure;
+        try {
+            bytes = loader(name);
+        } catch (const std::exception& e) {
+            failure = e.what();  // raised below: a C++ exception must not cross Lua's frames
+        }
+        if (!failure.empty()) return luaL_error(L, "loader of '%s' failed: %s", requested.c_str(), failure.c_str());
         if (!bytes) continue;
         const std::string chunk = "@" + name;
         if (luaL_loadbuffer(L, bytes->data(), bytes->size(), chunk.c_str()) != LUA_OK) {

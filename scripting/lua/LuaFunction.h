@@ -42,9 +42,21 @@ R LuaFunction::Call(const Args&... args) const {
         ProtectedCall(L, static_cast<int>(sizeof...(Args)), 0);
     } else {
         ProtectedCall(L, static_cast<int>(sizeof...(Args)), 1);
-        R result = Stack<R>::Get(L, -1);
-        lua_pop(L, 1);
-        return result;
+        // Outside any protected call here: a wrong result type must not raise a Lua error.
+        if constexpr (std::is_same_v<R, bool>) {
+            const bool result = lua_toboolean(L, -1) != 0;
+            lua_pop(L, 1);
+            return result;
+        } else {
+            if (!Stack<R>::Is(L, -1)) {
+                std::string got = luaL_typename(L, -1);
+                lua_pop(L, 1);
+                throw LuaException("a Lua function returned a " + got + " where another type was expected", "");
+            }
+            R result = Stack<R>::Get(L, -1);
+            lua_pop(L, 1);
+            return result;
+        }
     }
 }
 

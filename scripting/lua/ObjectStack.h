@@ -13,6 +13,9 @@
 
 namespace Scripting {
 
+// Logs that a C++ type reached Lua without a binding (it arrives as nil).
+void ReportUnboundType(const char* mangledName);
+
 template <typename T>
 const ClassInfo* ClassOf(lua_State* L) {
     return LuaEnv::From(L)->classes().Find(typeid(T));
@@ -23,8 +26,12 @@ template <typename T>
 void PushObject(lua_State* L, T* object, Ownership ownership) {
     ClassRegistry& registry = LuaEnv::From(L)->classes();
     const ClassInfo* cls = registry.Find(typeid(T));
+    if constexpr (std::is_base_of_v<Engine::Object, T>) {
+        if (!cls) cls = registry.Find(typeid(Engine::Object));  // the most derived bound class is found below
+    }
     if (!object || !cls) {
-        if (object && !cls) luaL_error(L, "type %s is not bound to Lua", typeid(T).name());
+        // Not a Lua error: this may run outside any protected call (arguments of a call into Lua).
+        if (object) ReportUnboundType(typeid(T).name());
         lua_pushnil(L);
         return;
     }

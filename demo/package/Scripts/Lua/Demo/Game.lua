@@ -1,0 +1,18 @@
+-- The demo game's state while it runs: how long it has been up and whether it has focus.
+local Debug = CS.Engine.Debug
+
+local Game = {playTime = 0, focused = true, paused = false}
+
+function Game.Start()
+    Debug.Log(("[Demo] Lua is up: %s, content %s"):format(_VERSION, CS.ProjectConfig.CLIENT_INPACK_VERSION))
+end
+
+function Game.Update(dt)
+    Game.playTime = Game.playTime + dt
+end
+
+function Game.Stop()
+    Debug.Log(("[Demo] Lua stops after %.2f s of play"):format(Game.playTime))
+end
+
+return Game

@@ -1,0 +1,100 @@
+#include "shell/sdk/DeviceProfile.h"
+
+#include <fmt/format.h>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "engine/core/FileUtil.h"
+
+namespace {
+
+using Json = rapidjson::Value;
+
+class ProfileReader {
+public:
+    explicit ProfileReader(std::string_view source) : source_(source) {}
+
+    [[noreturn]] void Fail(std::string_view key, std::string_view problem) const {
+        throw DeviceProfileError(fmt::format("{}: {}: {}", source_, key, problem));
+    }
+
+    std::string String(const Json& value, std::string_view key) const {
+        if (!value.IsString()) Fail(key, "expected a string");
+        return {value.GetString(), value.GetStringLength()};
+    }
+
+    bool Bool(const Json& value, std::string_view key) const {
+        if (!value.IsBool()) Fail(key, "expected true or false");
+        return value.GetBool();
+    }
+
+    std::vector<std::string> Strings(const Json& value, std::string_view key) const {
+        if (!value.IsArray()) Fail(key, "expected an array of strings");
+        std::vector<std::string> out;
+        for (const Json& item : value.GetArray()) out.push_back(String(item, key));
+        return out;
+    }
+
+    std::map<std::string, std::string, std::less<>> StringMap(const Json& value, std::string_view key) const {
+        if (!value.IsObject()) Fail(key, "expected an object of strings");
+        std::map<std::string, std::string, std::less<>> out;
+        for (const auto& member : value.GetObject()) {
+            std::string name(member.name.GetString(), member.name.GetStringLength());
+            out[name] = String(member.value, fmt::format("{}.{}", key, name));
+        }
+        return out;
+    }
+
+    void Read(const Json& value, std::string_view key, DeviceProfile& profile) const {
+        using Field = void (*)(const ProfileReader&, const Json&, std::string_view, DeviceProfile&);
+        static const std::map<std::string_view, Field> kFields = {
+            {"model", [](auto& r, auto& v, auto k, auto& p) { p.model = r.String(v, k); }},
+            {"mcc", [](auto& r, auto& v, auto k, auto& p) { p.mcc = r.String(v, k); }},
+            {"mnc", [](auto& r, auto& v, auto k, auto& p) { p.mnc = r.String(v, k); }},
+            {"hasNotch", [](auto& r, auto& v, auto k, auto& p) { p.hasNotch = r.Bool(v, k); }},
+            {"fcmToken", [](auto& r, auto& v, auto k, auto& p) { p.fcmToken = r.String(v, k); }},
+            {"advertisingId", [](auto& r, auto& v, auto k, auto& p) { p.advertisingId = r.String(v, k); }},
+            {"macAddress", [](auto& r, auto& v, auto k, auto& p) { p.macAddress = r.String(v, k); }},
+            {"deepLink", [](auto& r, auto& v, auto k, auto& p) { p.deepLink = r.String(v, k); }},
+            {"installedPackages",
+             [](auto& r, auto& v, auto k, auto& p) { p.installedPackages = r.Strings(v, k); }},
+            {"notificationsEnabled",
+             [](auto& r, auto& v, auto k, auto& p) { p.notificationsEnabled = r.Bool(v, k); }},
+            {"meta", [](auto& r, auto& v, auto k, auto& p) { p.meta = r.StringMap(v, k); }},
+            {"osVersion", [](auto& r, auto& v, auto k, auto& p) { p.osVersion = r.String(v, k); }},
+            {"locale", [](auto& r, auto& v, auto k, auto& p) { p.locale = r.String(v, k); }},
+        };
+        auto it = kFields.find(key);
+        // A misspelt key would silently leave a default in place: refuse it.
+        if (it == kFields.end()) Fail(key, "not a device profile key");
+        it->second(*this, value, key, profile);
+    }
+
+private:
+    std::string source_;
+};
+
+}  // namespace
+
+DeviceProfile DeviceProfile::Parse(std::string_view json, std::string_view sourceName) {
+    const ProfileReader reader(sourceName);
+    rapidjson::Document document;
+    document.Parse(json.data(), json.size());
+    if (document.HasParseError()) {
+        reader.Fail(fmt::format("offset {}", document.GetErrorOffset()),
+                    rapidjson::GetParseError_En(document.GetParseError()));
+    }
+    if (!document.IsObject()) reader.Fail("(root)", "expected an object");
+    DeviceProfile profile;
+    for (const auto& member : document.GetObject()) {
+        reader.Read(member.value, std::string_view(member.name.GetString(), member.name.GetStringLength()),
+                    profile);
+    }
+    return profile;
+}
+
+DeviceProfile DeviceProfile::Load(const std::filesystem::path& file) {
+    std::optional<std::string> text = Engine::ReadFile(file);
+    if (!text) throw DeviceProfileError(fmt::format("{}: the device profile cannot be read", file.string()));
+    return Parse(*text, file.string());
+}

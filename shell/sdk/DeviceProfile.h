@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DeviceProfileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the stand-in Android host answers that this machine cannot: the phone's identity, carrier,
+// tokens, launch intent, installed apps and manifest meta-data; optionally, in place of the
+// machine's own answer, the OS version and the locale. A JSON file (docs/platform.md); every key is
+// optional, with the defaults below.
+class DeviceProfile {
+public:
+    static DeviceProfile Defaults() { return {}; }
+    // Throws DeviceProfileError naming the file and the key for a missing file or bad input.
+    static DeviceProfile Load(const std::filesystem::path& file);
+    static DeviceProfile Parse(std::string_view json, std::string_view sourceName);
+
+    std::string model;  // empty: the engine's own device model stays
+    std::string mcc;
+    std::string mnc;
+    bool hasNotch = false;
+    std::string fcmToken;
+    std::string advertisingId;
+    std::string macAddress = "02:00:00:00:00:00";  // what Android gives apps in place of the real one
+    std::string deepLink;                          // the launch intent's data; empty: none
+    std::vector<std::string> installedPackages;
+    bool notificationsEnabled = false;
+    std::map<std::string, std::string, std::less<>> meta;  // the manifest's meta-data by name
+    std::optional<std::string> osVersion;                  // absent: the kernel release
+    std::optional<std::string> locale;                     // "fr_FR"; absent: the environment's
+};

@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/LogType.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/render/Camera.h"
+#include "shell/lua/LuaCanvasRaycastFilter.h"
+#include "shell/lua/LuaEventTrigger.h"
+#include "tests/lua_host/LuaHostFixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+enum class Pointer { Down, Up, Click, BeginDrag, Drag, EndDrag, Exit, Scroll };
+
+class EventBridgeTest : public vantle::test::LuaHostFixture {
+protected:
+    EventBridgeTest() {
+        Initialize();
+        trigger_ = Engine::GameObject::Create("Button")->AddComponent<LuaEventTrigger>();
+        Run(R"lua(
+            trigger = CS.Engine.GameObject.Find('Button'):GetComponent('LuaEventTrigger')
+            for _, kind in ipairs({"BeginDrag", "Drag", "EndDrag", "PointerClick", "PointerDown", "PointerExit",
+                                   "PointerUp", "Scroll"}) do
+                trigger["OnLua" .. kind] = function(data) record(kind .. " " .. data.pointerId); kept = data end
+            end)lua");
+        ClearCalls();
+    }
+
+    void Send(Pointer kind, int pointerId) {
+        Engine::PointerEventData data(nullptr);
+        data.pointerId = pointerId;
+        switch (kind) {
+            case Pointer::Down:
+                trigger_->OnPointerDown(data);
+                break;
+            case Pointer::Up:
+                trigger_->OnPointerUp(data);
+                break;
+            case Pointer::Click:
+                trigger_->OnPointerClick(data);
+                break;
+            case Pointer::BeginDrag:
+                trigger_->OnBeginDrag(data);
+                break;
+            case Pointer::Drag:
+                trigger_->OnDrag(data);
+                break;
+            case Pointer::EndDrag:
+                trigger_->OnEndDrag(data);
+                break;
+            case Pointer::Exit:
+                trigger_->OnPointerExit(data);
+                break;
+            case Pointer::Scroll:
+                trigger_->OnScroll(data);
+                break;
+        }
+    }
+    int LinesWith(Engine::LogType type, const std::string& message) const {
+        int count = 0;
+        for (const auto& line : LinesOfType(type)) count += line.message == message;
+        return count;
+    }
+
+    LuaEventTrigger* trigger_ = nullptr;
+};
+
+struct PointerCase {
+    Pointer kind;
+    int pointerId;
+    const char* forwarded;  // what reaches Lua, or null
+};
+
+TEST_F(EventBridgeTest, TheTriggerFollowsThePointerThatPressedIt) {
+    const PointerCase cases[] = {
+        {Pointer::Down, 0, "PointerDown 0"},
+        {Pointer::Down, 1, nullptr},  // a second finger while the first is held
+        {Pointer::Drag, 1, nullptr},
+        {Pointer::BeginDrag, 0, "BeginDrag 0"},
+        {Pointer::Drag, 0, "Drag 0"},
+        {Pointer::EndDrag, 0, "EndDrag 0"},
+        {Pointer::Click, 1, nullptr},
+        {Pointer::Scroll, 1, "Scroll 1"},  // any pointer scrolls
+        {Pointer::Exit, 1, nullptr},
+        {Pointer::Up, 1, nullptr},
+        {Pointer::Up, 0, "PointerUp 0"},
+        {Pointer::Click, 0, "PointerClick 0"},
+        {Pointer::Exit, 0, "PointerExit 0"},
+    };
+    for (const PointerCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " from pointer " << c.pointerId);
+        ClearCalls();
+        Send(c.kind, c.pointerId);
+        if (c.forwarded) {
+            EXPECT_THAT(Calls(), ElementsAre(c.forwarded));
+        } else {
+            EXPECT_THAT(Calls(), IsEmpty());
+        }
+    }
+    EXPECT_FALSE(trigger_->m_bPressed);
+    EXPECT_EQ(LinesWith(Engine::LogType::Log, "LuaEventTrigger OnPointerExit 1"), 1);
+    EXPECT_EQ(LinesWith(Engine::LogType::Log, "LuaEventTrigger OnPointerExit returned 1"), 1);
+    EXPECT_EQ(LinesWith(Engine::LogType::Log, "LuaEventTrigger OnPointerExit 0"), 1);
+    EXPECT_EQ(LinesWith(Engine::LogType::Log, "LuaEventTrigger OnPointerExit returned 0"), 0);
+}
+
+TEST_F(EventBridgeTest, UpWithoutDownIsReportedAndStillForwarded) {
+    Send(Pointer::Up, 0);
+    EXPECT_THAT(Calls(), ElementsAre("PointerUp 0"));
+    EXPECT_EQ(LinesWith(Engine::LogType::Error, "should not happen"), 1);
+}
+
+TEST_F(EventBridgeTest, TheBaseTriggersEntriesFireOnlyForEventsLuaDoesNotTakeOver) {
+    int downs = 0;
+    int enters = 0;
+    trigger_->Add(Engine::EventTriggerType::PointerDown).Add([&](Engine::BaseEventData&) { ++downs; });
+    trigger_->Add(Engine::EventTriggerType::PointerEnter).Add([&](Engine::BaseEventData&) { ++enters; });
+    Engine::PointerEventData data(nullptr);
+    trigger_->OnPointerDown(data);
+    trigger_->OnPointerEnter(data);
+    trigger_->OnCancel(data);
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(LinesWith(Engine::LogType::Log, "LuaEventTrigger OnCancel "), 1);
+}
+
+TEST_F(EventBridgeTest, HandlersGetACopyOfTheEventData) {
+    Send(Pointer::Down, 4);
+    Send(Pointer::Scroll, 7);
+    EXPECT_EQ(Eval<std::int64_t>("return kept.pointerId"), 7);
+    Run("first = kept");
+    Send(Pointer::Scroll, 9);
+    EXPECT_EQ(Eval<std::int64_t>("return first.pointerId"), 7);
+}
+
+TEST_F(EventBridgeTest, ClearingAndTeardownDropTheHandlers) {
+    Run("trigger:ClearLuaEvent()");
+    Send(Pointer::Scroll, 0);
+    EXPECT_THAT(Calls(), IsEmpty());
+    Run("trigger.OnLuaScroll = function() record('scroll') end");
+    Send(Pointer::Down, 0);
+    trigger_->ResetPressedState();
+    EXPECT_FALSE(trigger_->m_bPressed);
+    manager_->SetEnabled(false);
+    Send(Pointer::Scroll, 0);
+    EXPECT_THAT(Calls(), ElementsAre("LuaDestroy"));
+}
+
+TEST_F(EventBridgeTest, TheRaycastFilterAsksLuaOrAnswersItsDefault) {
+    auto* filter = Engine::GameObject::Create("Hole")->AddComponent<LuaCanvasRaycastFilter>();
+    auto* camera = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
+    EXPECT_TRUE(filter->IsRaycastLocationValid({5, 5}, nullptr));
+    filter->defaultValid = false;
+    EXPECT_FALSE(filter->IsRaycastLocationValid({5, 5}, nullptr));
+    Run("local filter = CS.Engine.GameObject.Find('Hole'):GetComponent('LuaCanvasRaycastFilter'); "
+        "filter.OnLuaIsRaycastLocationValid = function(x, y, camera) "
+        "  record(x .. ',' .. y .. ' ' .. (camera and camera.gameObject.name or 'none')); "
+        "  if x > 100 then return 1 end; return x > 10 end");
+    EXPECT_TRUE(filter->IsRaycastLocationValid({20, 5}, camera));
+    EXPECT_FALSE(filter->IsRaycastLocationValid({5, 6}, nullptr));
+    EXPECT_TRUE(filter->IsRaycastLocationValid({200, 0}, nullptr));  // any true value
+    EXPECT_THAT(Calls(), ElementsAre("20.0,5.0 Camera", "5.0,6.0 none", "200.0,0.0 none"));
+    manager_->SetEnabled(false);  // teardown disposes the filter's Lua function
+    EXPECT_FALSE(filter->IsRaycastLocationValid({20, 5}, nullptr));
+}
+
+}  // namespace
