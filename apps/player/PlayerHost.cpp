@@ -21,6 +21,7 @@
 #include "shell/startup/PackageSettings.h"
 #include "shell/startup/ProjectConfig.h"
 #include "shell/ui/EaseSlider.h"
+#include "shell/ui/LuaBindings.h"
 #include "shell/ui/ScreenFitter.h"
 
 namespace {
@@ -44,6 +45,7 @@ void PlayerHost::RegisterComponents() {
 void PlayerHost::RegisterLuaBinders() {
     LuaEnvBinders::Add(&BindStartup);
     LuaEnvBinders::Add(&BindPlatform);
+    LuaEnvBinders::Add(&BindUi);
 }
 
 bool PlayerHost::PreparePackage() {

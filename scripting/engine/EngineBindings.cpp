@@ -1,11 +1,13 @@
 #include "scripting/engine/EngineBindings.h"
 
+#include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/Time.h"
@@ -13,6 +15,7 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
+#include "scripting/engine/TweenBindings.h"
 #include "scripting/engine/TypeArg.h"
 #include "scripting/lua/ClassBinder.h"
 #include "scripting/lua/ValueTypes.h"
@@ -197,7 +200,26 @@ void BindCameraAndPointers(LuaEnv& env) {
     EnumBinder(env, "Engine.InputButton").Value("Left", 0).Value("Right", 1).Value("Middle", 2);
 }
 
+float SpriteWidth(Sprite* s) { return s->rect().width; }
+float SpriteHeight(Sprite* s) { return s->rect().height; }
+
+void BindScreenAndSprites(LuaEnv& env) {
+    ClassBinder<Screen>(env, "Engine.Screen")
+        .StaticProperty<&Screen::width>("width")
+        .StaticProperty<&Screen::height>("height")
+        .StaticProperty<&Screen::dpi>("dpi");
+    ClassBinder<Sprite>(env, "Engine.Sprite")
+        .Base<Object>()
+        .Property<&Sprite::pivot>("pivot")
+        .Property<&Sprite::normalizedPivot>("normalizedPivot")
+        .Property<&Sprite::pixelsPerUnit>("pixelsPerUnit")
+        .Property<&Sprite::size>("size")
+        .Property<&SpriteWidth>("width")
+        .Property<&SpriteHeight>("height");
+}
+
 void BindServices(LuaEnv& env) {
+    BindScreenAndSprites(env);
     ClassBinder<Time>(env, "Engine.Time")
         .StaticProperty<&Time::deltaTime>("deltaTime")
         .StaticProperty<&Time::unscaledDeltaTime>("unscaledDeltaTime")
@@ -247,6 +269,7 @@ void BindServices(LuaEnv& env) {
 void BindEngine(LuaEnv& env, const EngineExtensions& extensions) {
     BindValueTypes(env);
     BindObjects(env, extensions);
+    BindTweens(env);  // adds the Transform shortcuts: before any class derived from Transform
     BindCameraAndPointers(env);
     BindServices(env);
     InstallTypeof(env.state());

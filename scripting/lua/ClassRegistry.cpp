@@ -115,7 +115,7 @@ Box* ClassRegistry::ToBox(lua_State* L, int index) {
 
 void* ClassRegistry::Cast(const Box& box, const ClassInfo* wanted) {
     if (box.cls == wanted) return box.ptr;
-    if (box.ownership == Ownership::Engine) {
+    if (box.cls->isEngineObject) {
         auto* object = static_cast<Engine::Object*>(box.ptr);
         // Engine objects keep their Object* and are cast through the dynamic type.
         return wanted->isInstance && wanted->isInstance(object) ? box.ptr : nullptr;

@@ -126,6 +126,11 @@ struct Stack<std::shared_ptr<T>> {
         Box box;
         box.cls = cls;
         box.ptr = v.get();
+        if constexpr (std::is_base_of_v<Engine::Object, T>) {
+            // Engine objects keep their Object* in every box (see ClassRegistry::Cast).
+            if (const ClassInfo* dynamic = registry.FindByName(v->GetType().fullName)) box.cls = dynamic;
+            box.ptr = static_cast<Engine::Object*>(v.get());
+        }
         box.ownership = Ownership::Shared;
         box.shared = v;
         registry.PushBox(L, box);
@@ -136,7 +141,11 @@ struct Stack<std::shared_ptr<T>> {
         const ClassInfo* wanted = ClassOf<T>(L);
         void* raw = box && wanted ? ClassRegistry::Cast(*box, wanted) : nullptr;
         if (!raw || box->ownership != Ownership::Shared) ArgumentError(L, i, wanted ? wanted->fullName.c_str() : "object");
-        return std::shared_ptr<T>(box->shared, static_cast<T*>(raw));
+        if constexpr (std::is_base_of_v<Engine::Object, T>) {
+            return std::shared_ptr<T>(box->shared, dynamic_cast<T*>(static_cast<Engine::Object*>(raw)));
+        } else {
+            return std::shared_ptr<T>(box->shared, static_cast<T*>(raw));
+        }
     }
     static bool Is(lua_State* L, int i) {
         const Box* box = ClassRegistry::ToBox(L, i);

@@ -10,6 +10,7 @@
 #include "scripting/lua/ClassBinder.h"
 #include "scripting/lua/LuaCallback.h"
 #include "scripting/lua/ValueTypes.h"
+#include "shell/assets/CDNLoader.h"
 #include "shell/assets/Crypt.h"
 #include "shell/assets/PathHelper.h"
 #include "shell/lua/AssetRefContainer.h"
@@ -312,7 +313,17 @@ void CryptBytes(std::string& bytes) {
     Crypt::CryptBytes(bytes);
 }
 
+// The callback gets the sprite (or nil) before LoadImage returns; Lua holds a share of it.
+void LoadImageFor(std::string fullPath, std::function<void(std::shared_ptr<Engine::Sprite>)> callback) {
+    CDNLoader::LoadImage(fullPath, [&callback](std::shared_ptr<Engine::Sprite> sprite) {
+        if (callback) callback(std::move(sprite));
+    });
+}
+
 void BindFileStore(Scripting::LuaEnv& env) {
+    ClassBinder<CDNLoader>(env, "CDNLoader")
+        .StaticMethod<&CDNLoader::LoadText>("LoadText")
+        .StaticMethod<&LoadImageFor>("LoadImage");
     ClassBinder<Crypt>(env, "Crypt")
         .StaticMethod<&CryptBytes>("CryptBytes")
         .StaticMethod<&Crypt::CryptStringWithKey>("CryptStringWithKey")

@@ -118,4 +118,30 @@ TEST_F(CallbackTest, EngineObjectsFromScripts) {
     }
 }
 
+TEST_F(CallbackTest, TweensAndTheScreenFromScripts) {
+    Run("local go = CS.Engine.GameObject('Tweened'); done = false; "
+        "tween = go.transform:DOScale(3, 1.0); tween:SetEase(CS.Engine.Ease.Linear); "
+        "tween:OnComplete(function() done = true end); target = go; "
+        "portrait = CS.Engine.Screen.height > CS.Engine.Screen.width");
+    Step(0.25);
+    Step(0.25);
+    lua_State* L = env_.state();
+    env_.DoString("half = target.transform.localScale.x", "test");
+    lua_getglobal(L, "half");
+    EXPECT_NEAR(lua_tonumber(L, -1), 2.0, 1e-3);  // linear from 1 to 3, half way
+    lua_pop(L, 1);
+    Run("stopped = CS.Engine.Tweens.KillAll()");
+    EXPECT_EQ(Global("stopped"), 1);
+    Step(1.0);
+    for (const char* name : {"portrait"}) {
+        lua_getglobal(L, name);
+        EXPECT_TRUE(lua_toboolean(L, -1)) << name;
+        lua_pop(L, 1);
+    }
+    lua_getglobal(L, "done");
+    EXPECT_FALSE(lua_toboolean(L, -1));  // killed without completing
+    lua_pop(L, 1);
+    Run("assert(not tween.isActive)");
+}
+
 }  // namespace
