@@ -15,6 +15,8 @@
 #include "engine/ui/UIComponents.h"
 #include "shell/lua/LuaEnvBinders.h"
 #include "shell/lua/LuaHostComponents.h"
+#include "shell/net/LuaBindings.h"
+#include "shell/net/NetLibManager.h"
 #include "shell/sdk/AndroidHost.h"
 #include "shell/sdk/LuaBindings.h"
 #include "shell/startup/LuaBindings.h"
@@ -40,12 +42,14 @@ void PlayerHost::RegisterComponents() {
     Engine::UIComponents::Register();
     EaseSlider::Register();
     ScreenFitter::Register();
+    NetLibManager::Register();
 }
 
 void PlayerHost::RegisterLuaBinders() {
     LuaEnvBinders::Add(&BindStartup);
     LuaEnvBinders::Add(&BindPlatform);
     LuaEnvBinders::Add(&BindUi);
+    LuaEnvBinders::Add(&BindNet);
 }
 
 bool PlayerHost::PreparePackage() {
@@ -110,7 +114,7 @@ int PlayerHost::Run() {
                                    ProjectConfig::IS_TEST_MODE() ? ", test mode" : "", options_.dataDir.string()));
     auto boot = runtime.LoadScene(options_.bootScene, Engine::LoadSceneMode::Single);
     PlayerLuaHost lua(options_.packageDir);
-    if (!StartLua(lua)) {
+    if (!StartLua(lua, boot)) {
         runtime.Shutdown();
         return kExitFailure;
     }
@@ -136,7 +140,7 @@ bool PlayerHost::WriteScreenshot() const {
 }
 
 // A package without an entry script runs without Lua, unless --exec asks for it.
-bool PlayerHost::StartLua(PlayerLuaHost& lua) const {
+bool PlayerHost::StartLua(PlayerLuaHost& lua, const std::shared_ptr<Engine::AsyncOperation>& boot) const {
     if (!lua.hasEntry() && options_.execFile.empty()) return true;
-    return lua.Start() && (options_.execFile.empty() || lua.StartExec(options_.execFile));
+    return lua.Start() && (options_.execFile.empty() || lua.StartExec(options_.execFile, boot));
 }

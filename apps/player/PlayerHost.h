@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "apps/player/PlayerOptions.h"
+#include "engine/routine/AsyncOperation.h"
 
 class PlayerLuaHost;
 
@@ -18,7 +21,7 @@ private:
     void InstallLogSinks();
     static void RegisterComponents();
     static void RegisterLuaBinders();
-    bool StartLua(PlayerLuaHost& lua) const;
+    bool StartLua(PlayerLuaHost& lua, const std::shared_ptr<Engine::AsyncOperation>& boot) const;
     bool WriteScreenshot() const;
 
     PlayerOptions options_;

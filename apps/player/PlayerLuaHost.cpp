@@ -20,8 +20,10 @@ class ExecRunner final : public Engine::Behaviour {
     VANTLE_TYPE(ExecRunner, "Player.ExecRunner")
 };
 
-Engine::Routine RunThenQuit(Scripting::LuaFunction fn,
-                            std::shared_ptr<Scripting::LuaCoroutineOutcome> outcome) {
+// The script starts once the boot scene is in place, so that its managers are reachable.
+Engine::Routine RunThenQuit(Scripting::LuaFunction fn, std::shared_ptr<Scripting::LuaCoroutineOutcome> outcome,
+                            std::shared_ptr<Engine::AsyncOperation> after) {
+    co_await after;
     co_await Scripting::RunLuaCoroutine(std::move(fn), outcome);
     Engine::Application::Quit();
 }
@@ -84,7 +86,7 @@ bool PlayerLuaHost::Start() {
     return true;
 }
 
-bool PlayerLuaHost::StartExec(const std::filesystem::path& file) {
+bool PlayerLuaHost::StartExec(const std::filesystem::path& file, std::shared_ptr<Engine::AsyncOperation> after) {
     execFile_ = file;
     const std::optional<std::string> source = Engine::ReadFile(file);
     if (!source) {
@@ -108,7 +110,7 @@ bool PlayerLuaHost::StartExec(const std::filesystem::path& file) {
     outcome_ = std::make_shared<Scripting::LuaCoroutineOutcome>();
     Engine::GameObject* owner = Engine::GameObject::Create("[ExecRunner]");
     Engine::Object::DontDestroyOnLoad(owner);
-    owner->AddComponent<ExecRunner>()->StartCoroutine(RunThenQuit(std::move(fn), outcome_));
+    owner->AddComponent<ExecRunner>()->StartCoroutine(RunThenQuit(std::move(fn), outcome_, std::move(after)));
     return true;
 }
 

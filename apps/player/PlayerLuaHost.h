@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/routine/AsyncOperation.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -23,7 +25,7 @@ public:
     // Initialises the runtime manager; false, with the Lua error reported, when it fails.
     bool Start();
     // Starts the file as a coroutine; false, reported, when it cannot be read or compiled.
-    bool StartExec(const std::filesystem::path& file);
+    bool StartExec(const std::filesystem::path& file, std::shared_ptr<Engine::AsyncOperation> after);
     // After the run: 0 when the file ran to its end; otherwise 1, with the reason reported.
     int ExecExitCode() const;
 

@@ -14,6 +14,15 @@ using Json = rapidjson::Value;
 
 constexpr std::size_t kFileCipherKeyLength = 61;
 constexpr std::size_t kDesKeyLength = 8;
+constexpr std::size_t kSignatureSecretLength = 61;
+
+NetChannelSettings Channel(std::string key, std::string testHost, std::string_view mirrorPattern) {
+    NetChannelSettings channel{std::move(key), std::move(testHost), {}};
+    for (std::size_t i = 0; i < channel.mirrors.size(); ++i) {
+        channel.mirrors[i] = fmt::format(fmt::runtime(mirrorPattern), i + 1);
+    }
+    return channel;
+}
 
 PackageSettings& CurrentSlot() {
     static PackageSettings current = PackageSettings::Defaults();
@@ -43,6 +52,28 @@ public:
         out.assign(it->value.GetString(), it->value.GetStringLength());
     }
 
+    void ReadString(const Json& section, const std::string& path, const char* key, std::string& out) const {
+        ReadSecret(section, path.c_str(), key, out);
+    }
+
+    void ReadChannel(const Json& net, const char* name, NetChannelSettings& channel) const {
+        const Json* section = Section(net, name);
+        if (section == nullptr) return;
+        const std::string path = fmt::format("net.{}", name);
+        ReadString(*section, path, "key", channel.key);
+        ReadString(*section, path, "testHost", channel.testHost);
+        auto it = section->FindMember("mirrors");
+        if (it == section->MemberEnd()) return;
+        if (!it->value.IsArray() || it->value.Size() != channel.mirrors.size()) {
+            Fail(path + ".mirrors", fmt::format("expected an array of {} strings", channel.mirrors.size()));
+        }
+        for (rapidjson::SizeType i = 0; i < it->value.Size(); ++i) {
+            const Json& mirror = it->value[i];
+            if (!mirror.IsString()) Fail(path + ".mirrors", "expected an array of strings");
+            channel.mirrors[i].assign(mirror.GetString(), mirror.GetStringLength());
+        }
+    }
+
 private:
     std::string source_;
 };
@@ -55,7 +86,40 @@ bool IsDigits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+void ValidateChannel(const NetChannelSettings& channel, const char* name, bool hasTestHost,
+                     const SettingsReader& reader) {
+    const auto isHttpsUrl = [](std::string_view url) {
+        return url.size() > 8 && url.starts_with("https://") && !url.ends_with("/") && IsPrintableAscii(url);
+    };
+    if (!channel.key.starts_with("http://") || channel.key.size() <= 7 || !IsPrintableAscii(channel.key)) {
+        reader.Fail(fmt::format("net.{}.key", name), "must be \"http://\" followed by a host name");
+    }
+    if (hasTestHost && !isHttpsUrl(channel.testHost)) {
+        reader.Fail(fmt::format("net.{}.testHost", name), "must be an https:// URL without a trailing /");
+    }
+    for (const std::string& mirror : channel.mirrors) {
+        if (!isHttpsUrl(mirror))
+            reader.Fail(fmt::format("net.{}.mirrors", name), "must be https:// URLs without a trailing /");
+    }
+}
+
+void ValidateNet(const NetSettings& net, const SettingsReader& reader) {
+    ValidateChannel(net.business, "business", false, reader);
+    ValidateChannel(net.content, "content", true, reader);
+    ValidateChannel(net.signOn, "signOn", true, reader);
+    ValidateChannel(net.analytics, "analytics", true, reader);
+    ValidateChannel(net.control, "control", true, reader);
+    if (net.testDomainSuffix.empty() || !IsPrintableAscii(net.testDomainSuffix)) {
+        reader.Fail("net.testDomainSuffix", "must be a non-empty host name suffix");
+    }
+    if (net.signatureSecret.size() != kSignatureSecretLength || !IsPrintableAscii(net.signatureSecret)) {
+        reader.Fail("net.signatureSecret", fmt::format("must be {} printable ASCII characters (has {})",
+                                                       kSignatureSecretLength, net.signatureSecret.size()));
+    }
+}
+
 void Validate(const PackageSettings& settings, const SettingsReader& reader) {
+    ValidateNet(settings.net, reader);
     const std::string& cipher = settings.storage.fileCipherKey;
     if (cipher.size() != kFileCipherKeyLength || !IsPrintableAscii(cipher)) {
         reader.Fail("storage.fileCipherKey",
@@ -73,6 +137,18 @@ PackageSettings PackageSettings::Defaults() {
     PackageSettings settings;
     settings.storage.fileCipherKey = "Qm3!pZ8#wR2$tY6%uI9^oP1&aS4*dF7(gH0)jK5-lX2+cV8=bN3~mQ6?rT9_e";
     settings.storage.desKey = "46025718";
+    NetSettings& net = settings.net;
+    net.business = Channel("http://vantle-api", "", "https://api{}.vantle-game.example");
+    net.content = Channel("http://vantle-cdn", "https://cdn-test.vantle-game.example",
+                          "https://cdn{}.vantle-game.example");
+    net.signOn = Channel("http://vantle-sso", "https://sso-test.vantle-game.example",
+                         "https://sso{}.vantle-game.example");
+    net.analytics = Channel("http://vantle-bi", "https://bi-test.vantle-game.example",
+                            "https://bi{}.vantle-game.example");
+    net.control = Channel("http://vantle-control", "https://control-test.vantle-game.example",
+                          "https://bi{}.vantle-game.example");
+    net.testDomainSuffix = ".test.vantle-game.example";
+    net.signatureSecret = "dev:Vq7#Lm2$Xe9!Rt4%Hy6^Wd1&Kp8*Zs3(Nc5)Gb0-Uf2+Ja7=Oi4~Me9?Q";
     return settings;
 }
 
@@ -96,6 +172,15 @@ PackageSettings PackageSettings::Parse(std::string_view json, std::string_view s
     if (const Json* storage = reader.Section(doc, "storage")) {
         reader.ReadSecret(*storage, "storage", "fileCipherKey", settings.storage.fileCipherKey);
         reader.ReadSecret(*storage, "storage", "desKey", settings.storage.desKey);
+    }
+    if (const Json* net = reader.Section(doc, "net")) {
+        reader.ReadChannel(*net, "business", settings.net.business);
+        reader.ReadChannel(*net, "content", settings.net.content);
+        reader.ReadChannel(*net, "signOn", settings.net.signOn);
+        reader.ReadChannel(*net, "analytics", settings.net.analytics);
+        reader.ReadChannel(*net, "control", settings.net.control);
+        reader.ReadString(*net, "net", "testDomainSuffix", settings.net.testDomainSuffix);
+        reader.ReadSecret(*net, "net", "signatureSecret", settings.net.signatureSecret);
     }
     Validate(settings, reader);
     return settings;

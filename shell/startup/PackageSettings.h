@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,27 @@ struct StorageSettings {
     std::string desKey;
 };
 
+// Back-end endpoints of the network layer. A channel key is the URL prefix that scripts and the shell
+// write request URLs with; the library routes it to the channel's hosts (one in test mode, three
+// mirrors in production). Hosts are "https://" URLs without a trailing "/".
+struct NetChannelSettings {
+    std::string key;
+    std::string testHost;  // not used for the business channel
+    std::array<std::string, 3> mirrors;
+};
+
+struct NetSettings {
+    NetChannelSettings business;  // the test host is built from the selected server and testDomainSuffix
+    NetChannelSettings content;
+    NetChannelSettings signOn;
+    NetChannelSettings analytics;
+    NetChannelSettings control;  // production: the analytics hosts by default
+    // Test business host: "https://vantle-" + selected server + this suffix.
+    std::string testDomainSuffix;
+    // Shared with the API server for request signatures: 61 printable ASCII characters. Never logged.
+    std::string signatureSecret;
+};
+
 // Deployment settings of a package: "<package>/settings.json". Every value has its development
 // value as default; a file gives only what differs. Unknown keys are left for newer builds.
 class PackageSettings {
@@ -34,4 +56,5 @@ public:
     static void SetCurrent(PackageSettings settings);
 
     StorageSettings storage;
+    NetSettings net;
 };

@@ -1,0 +1,157 @@
+// Small GETs to a loopback nginx, 32 in flight: GeneralHttpRequest through the network manager
+// (netlib_handle_response in a tight loop, not paced by frames) side by side with a plain libcurl multi
+// loop. Heap allocations are counted by a replaced operator new (libcurl's malloc is not counted).
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+#include "bench/netlib/NginxPeer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "shell/net/NetLibManager.h"
+
+std::atomic<int64_t> allocations{0};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kInFlight = 32;
+constexpr int kRequestsPerIteration = 2000;
+
+bench::NginxPeer& Peer() {
+    static bench::NginxPeer peer;
+    return peer;
+}
+
+// Every finished request starts the next one from the pool while requests are wanted.
+struct Loop {
+    NetLibManager* net = nullptr;
+    std::string url;
+    int started = 0;
+    int done = 0;
+    int wanted = 0;
+    int failures = 0;
+
+    void Start() {
+        ++started;
+        NetLib::GeneralHttpRequest* request = net->CreateGeneralHttpRequest(url, "GET", 10000, 0);
+        request->SetCallback([this, request] {
+            if (request->Rcode != NetLib::ResultCode::Succeeded) ++failures;
+            ++done;
+            if (started < wanted) Start();
+        });
+        request->Send();
+    }
+
+    void Run() {
+        wanted += kRequestsPerIteration;
+        const int target = wanted;
+        for (int i = 0; i < kInFlight && started < wanted; ++i) Start();
+        while (done < target) net->Client.HandleResponse();
+    }
+};
+
+void BM_GeneralHttpRequest(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() / "vantle-net-bench";
+    std::filesystem::create_directories(folder);
+    Engine::RuntimeOptions options;
+    options.dataPath = folder;
+    options.persistentDataPath = folder;
+    Engine::Runtime runtime(std::move(options));
+    NetLibManager* net = Engine::GameObject::Create("Net")->AddComponent<NetLibManager>();
+    net->Init();
+    netlib_set_log_output_mask(NetLibLogType::Request, NetLibLogLevel::Error);
+    netlib_set_log_output_mask(NetLibLogType::Channel, NetLibLogLevel::Error);
+
+    Loop loop{net, Peer().Url("/small")};
+    loop.Run();  // warm: connections open, pools and buffers filled
+    const int warm = loop.done;
+    const int64_t before = allocations.load();
+    for (auto _ : state) loop.Run();
+    const int measured = loop.done - warm;
+    state.SetItemsProcessed(measured);
+    state.counters["failures"] = loop.failures;
+    state.counters["allocs_per_request"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(measured);
+    net->GetRecords();
+}
+BENCHMARK(BM_GeneralHttpRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+size_t Drop(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+void BM_PlainCurlMulti(benchmark::State& state) {
+    const std::string url = Peer().Url("/small");
+    CURLM* multi = curl_multi_init();
+    std::vector<CURL*> easies(kInFlight);
+    for (CURL*& easy : easies) {
+        easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Drop);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 10000L);
+    }
+    int failures = 0;
+    int64_t total = 0;
+    for (auto _ : state) {
+        int started = 0;
+        int done = 0;
+        for (CURL* easy : easies) {
+            curl_multi_add_handle(multi, easy);
+            ++started;
+        }
+        while (done < kRequestsPerIteration) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                if (message->data.result != CURLE_OK) ++failures;
+                ++done;
+                CURL* easy = message->easy_handle;
+                curl_multi_remove_handle(multi, easy);
+                if (started < kRequestsPerIteration) {
+                    curl_multi_add_handle(multi, easy);
+                    ++started;
+                }
+            }
+            if (done < kRequestsPerIteration) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        }
+        total += done;
+    }
+    state.SetItemsProcessed(total);
+    state.counters["failures"] = failures;
+    for (CURL* easy : easies) curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+}
+BENCHMARK(BM_PlainCurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
