@@ -1,0 +1,96 @@
+#include "apps/content-tool/ContentGroups.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace ContentTool {
+namespace {
+
+using Json = rapidjson::Value;
+
+std::string StringOf(const Json& object, const char* name, const std::string& where, bool required = true) {
+    const auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) {
+        if (required) throw GroupsFileError(where + ": missing \"" + name + "\"");
+        return {};
+    }
+    if (!it->value.IsString()) throw GroupsFileError(where + ": \"" + name + "\" is not a string");
+    return it->value.GetString();
+}
+
+bool BoolOf(const Json& object, const char* name, const std::string& where) {
+    const auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) return false;
+    if (!it->value.IsBool()) throw GroupsFileError(where + ": \"" + name + "\" is not a boolean");
+    return it->value.GetBool();
+}
+
+std::vector<std::string> StringsOf(const Json& object, const char* name, const std::string& where) {
+    const auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) return {};
+    if (!it->value.IsArray()) throw GroupsFileError(where + ": \"" + name + "\" is not an array");
+    std::vector<std::string> out;
+    for (const Json& item : it->value.GetArray()) {
+        if (!item.IsString()) throw GroupsFileError(where + ": \"" + name + "\" holds a non-string");
+        out.emplace_back(item.GetString());
+    }
+    return out;
+}
+
+ContentGroup ReadGroup(const Json& item, std::size_t index) {
+    const std::string where = "groups[" + std::to_string(index) + "]";
+    if (!item.IsObject()) throw GroupsFileError(where + " is not an object");
+    ContentGroup group{StringOf(item, "name", where), BoolOf(item, "remote", where),
+                       StringsOf(item, "labels", where), StringsOf(item, "include", where),
+                       StringOf(item, "images", where, false) == "Sprite"};
+    if (group.name.empty()) throw GroupsFileError(where + ": \"name\" is empty");
+    if (group.include.empty()) throw GroupsFileError(where + ": \"include\" names no folder");
+    return group;
+}
+
+}  // namespace
+
+ContentGroups ContentGroups::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw GroupsFileError("Cannot read the groups file " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str());
+}
+
+ContentGroups ContentGroups::Parse(std::string_view json) {
+    rapidjson::Document doc;
+    doc.Parse(json.data(), json.size());
+    if (doc.HasParseError() || !doc.IsObject()) throw GroupsFileError("The groups file is not a JSON object");
+    ContentGroups groups;
+    groups.prefix_ = StringOf(doc, "remoteLoadPathPrefix", "groups file");
+    if (const std::string folder = StringOf(doc, "remoteLoadFolder", "groups file", false); !folder.empty())
+        groups.folder_ = folder;
+    const auto list = doc.FindMember("groups");
+    if (list == doc.MemberEnd() || !list->value.IsArray())
+        throw GroupsFileError("groups file: \"groups\" is not an array");
+    for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {
+        ContentGroup group = ReadGroup(list->value[i], i);
+        const bool taken = std::any_of(groups.groups_.begin(), groups.groups_.end(),
+                                       [&](const ContentGroup& g) { return g.name == group.name; });
+        if (taken) throw GroupsFileError("groups file: the group \"" + group.name + "\" is listed twice");
+        groups.groups_.push_back(std::move(group));
+    }
+    return groups;
+}
+
+const ContentGroup* ContentGroups::GroupOf(std::string_view key) const {
+    for (const ContentGroup& group : groups_)
+        for (const std::string& prefix : group.include)
+            if (key.starts_with(prefix)) return &group;
+    return nullptr;
+}
+
+std::string ContentGroups::RemotePath(std::string_view fileName) const {
+    return prefix_ + "/" + folder_ + "/" + std::string(fileName);
+}
+
+}  // namespace ContentTool

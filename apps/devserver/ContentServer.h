@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace DevServer {
+
+// What a path answers instead of its file, for the next `times` requests (-1: all of them).
+struct PathFault {
+    int status = 0;           // answer this status with an empty body
+    double delaySeconds = 0;  // wait before answering
+    bool reset = false;       // close the connection before any byte of the body
+    long truncateAfter = -1;  // send this many bytes of the body, then close
+    bool corrupt = false;     // flip the bytes of the body
+    long stallAfter = -1;     // send this many bytes of the body, then wait stallSeconds before the rest
+    double stallSeconds = 0;
+    int times = -1;
+};
+
+struct RequestRecord {
+    std::string method;
+    std::string path;
+    std::string range;  // the Range header, empty when none
+};
+
+// Serves a built content tree over HTTP: files, folders (200 with their index.html, 404 when
+// missing), byte ranges answered here (cpp-httplib's own are not exact), fault knobs per path,
+// and an analytics sink that keeps every body POSTed to it.
+class ContentServer {
+public:
+    explicit ContentServer(std::filesystem::path root);
+    ~ContentServer();
+
+    // Binds host:port (0: an ephemeral port); the bound port, or -1.
+    int Bind(const std::string& host, int port);
+    // Binds and serves on a thread; false when it cannot bind.
+    bool Start(const std::string& host = "127.0.0.1", int port = 0);
+    // Serves a bound server on the calling thread until stopped (the dev server's main).
+    bool ServeForever();
+    void Stop();
+    int port() const { return port_; }
+    std::string Url(const std::string& path) const;
+
+    // Also appends every analytics body, one a line, to this file.
+    void SetAnalyticsFile(std::filesystem::path file);
+    void SetFault(const std::string& path, PathFault fault);
+    void ClearFaults();
+    std::vector<RequestRecord> requests() const;
+    std::vector<std::string> analyticsBodies() const;
+    // The most GET requests that were being answered at the same time.
+    int peakConcurrentGets() const;
+
+private:
+    void Install();
+    void Serve(const httplib::Request& req, httplib::Response& res);
+    void Record(const httplib::Request& req);
+    void CountGet(int change);
+    bool TakeFault(const std::string& path, PathFault* fault);
+    std::filesystem::path Resolve(const std::string& path) const;
+    static void SendBody(const httplib::Request& req, httplib::Response& res, std::string body,
+                         const PathFault& fault);
+
+    std::filesystem::path root_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = -1;
+    int activeGets_ = 0;
+    int peakGets_ = 0;
+    mutable std::mutex mutex_;
+    std::map<std::string, PathFault> faults_;
+    std::vector<RequestRecord> requests_;
+    std::vector<std::string> analytics_;
+    std::filesystem::path analyticsFile_;
+};
+
+}  // namespace DevServer
