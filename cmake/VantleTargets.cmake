@@ -5,6 +5,8 @@ add_library(vantle_warnings INTERFACE)
 target_compile_options(vantle_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
   -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  # GCC 12 reports false -Wrestrict overlaps inside std::string at -O2/-O3 (GCC bug 105329).
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   $<$<BOOL:${VANTLE_WERROR}>:-Werror>)
 
 # Every target includes from the repository root ("engine/core/Object.h") and from the

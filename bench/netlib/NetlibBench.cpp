@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/netlib/NginxPeer.h"
+#include "bench/netlib/PlainCurlLoop.h"
 #include "netlib/include/netlib.h"
 
 // Heap allocations through operator new, on any thread (libcurl's malloc is not counted).
@@ -38,10 +39,6 @@ constexpr int kRequestsPerIteration = 2000;
 bench::NginxPeer& Peer() {
     static bench::NginxPeer peer;
     return peer;
-}
-
-size_t Discard(char*, size_t size, size_t count, void*) {
-    return size * count;
 }
 
 // One request handle that performs itself again from its own finish while requests are wanted.
@@ -101,48 +98,7 @@ void BM_NetlibCApi(benchmark::State& state) {
 BENCHMARK(BM_NetlibCApi)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainCurlMulti(benchmark::State& state) {
-    const std::string url = Peer().Url("/small");
-    CURLM* multi = curl_multi_init();
-    std::vector<CURL*> easies(kInFlight);
-    for (CURL*& easy : easies) {
-        easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 10000L);
-    }
-    int failures = 0;
-    int64_t total = 0;
-    for (auto _ : state) {
-        int started = 0;
-        int done = 0;
-        for (CURL* easy : easies) {
-            curl_multi_add_handle(multi, easy);
-            ++started;
-        }
-        while (done < kRequestsPerIteration) {
-            int running = 0;
-            curl_multi_perform(multi, &running);
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-                if (message->msg != CURLMSG_DONE) continue;
-                if (message->data.result != CURLE_OK) ++failures;
-                ++done;
-                CURL* easy = message->easy_handle;
-                curl_multi_remove_handle(multi, easy);
-                if (started < kRequestsPerIteration) {
-                    curl_multi_add_handle(multi, easy);
-                    ++started;
-                }
-            }
-            if (done < kRequestsPerIteration) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
-        }
-        total += done;
-    }
-    state.SetItemsProcessed(total);
-    state.counters["failures"] = failures;
-    for (CURL* easy : easies) curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
+    RunPlainCurlMulti(state, Peer().Url("/small"), kInFlight, kRequestsPerIteration);
 }
 BENCHMARK(BM_PlainCurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -12,12 +12,6 @@ void LogCreating(std::string_view fullName);
 void LogDestroying(std::string_view fullName);
 
 // The name a registered singleton's scene object gets: "[" + short type name + "]".
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on the concatenation form at -O2.
-inline std::string RegisteredName(std::string_view shortName) {
-    std::string name;
-    name.reserve(shortName.size() + 2);
-    name.append(1, '[').append(shortName).append(1, ']');
-    return name;
-}
+inline std::string RegisteredName(std::string_view shortName) { return "[" + std::string(shortName) + "]"; }
 
 }  // namespace Orvane::detail
