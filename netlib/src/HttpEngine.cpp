@@ -1,6 +1,7 @@
 #include "netlib/src/HttpEngine.h"
 
 #include "netlib/src/ChannelTable.h"
+#include "netlib/src/EngineSteps.h"
 #include "netlib/src/IoThread.h"
 #include "netlib/src/Logger.h"
 #include "netlib/src/Resolver.h"
@@ -184,37 +185,19 @@ void HttpEngine::Judge(NetLibHttpRequest& request) {
 }
 
 void HttpEngine::ProcessStarting(Clock::time_point now) {
-    work_.swap(starting_);
-    for (const Ref& ref : work_) {
-        if (!ref.Current() || ref.request->control.state != RequestState::Queued) continue;
-        NetLibHttpRequest& request = *ref.request;
-        if (!request.control.abortRequested && !context_.io.Running()) {
-            Finish(request, NETLIB_RESULT_ERROR, kNotStartedText);
-            continue;
-        }
-        if (!request.control.abortRequested && request.callbacks.begin) {
-            request.callbacks.begin();
-            if (!ref.Current()) continue;
-        }
-        if (request.control.abortRequested) {
-            Finish(request, NETLIB_RESULT_ABORT, request.control.abortMessage);
-            continue;
-        }
-        StartAttempt(request, now);
-    }
-    work_.clear();
+    StartQueued(
+        starting_, work_, context_,
+        [this](NetLibHttpRequest& request, int32_t result, std::string_view message) {
+            Finish(request, result, message);
+        },
+        [this, now](NetLibHttpRequest& request) { StartAttempt(request, now); });
 }
 
 void HttpEngine::StartAttempt(NetLibHttpRequest& request, Clock::time_point now) {
-    RequestControl& control = request.control;
-    context_.channels.Resolve(request.settings.url, request.results.retryCount, control.route);
-    control.deadline = DeadlineAfter(now, request.settings.timeoutMs);
-    control.lookupSince = context_.resolver.Generation();
-    request.results.realUrl = control.route.url;
-    request.results.channelIp.clear();
+    BeginAttempt(request, context_, now);
 
     HttpTransfer::Plan& plan = request.plan;
-    plan.url = control.route.url;
+    plan.url = request.control.route.url;
     plan.range.swap(request.settings.range);  // a range serves one attempt
     request.settings.range.clear();
     plan.caFile = context_.caFile;

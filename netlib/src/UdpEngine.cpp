@@ -1,6 +1,7 @@
 #include "netlib/src/UdpEngine.h"
 
 #include "netlib/src/ChannelTable.h"
+#include "netlib/src/EngineSteps.h"
 #include "netlib/src/IoThread.h"
 #include "netlib/src/Logger.h"
 #include "netlib/src/Resolver.h"
@@ -178,34 +179,16 @@ void UdpEngine::Expire(Clock::time_point now) {
 }
 
 void UdpEngine::ProcessStarting(Clock::time_point now) {
-    work_.swap(starting_);
-    for (const Ref& ref : work_) {
-        if (!ref.Current() || ref.request->control.state != RequestState::Queued) continue;
-        NetLibUdpRequest& request = *ref.request;
-        if (!request.control.abortRequested && !context_.io.Running()) {
-            Finish(request, NETLIB_RESULT_ERROR, kNotStartedText);
-            continue;
-        }
-        if (!request.control.abortRequested && request.callbacks.begin) {
-            request.callbacks.begin();
-            if (!ref.Current()) continue;
-        }
-        if (request.control.abortRequested) {
-            Finish(request, NETLIB_RESULT_ABORT, request.control.abortMessage);
-            continue;
-        }
-        StartAttempt(request, now);
-    }
-    work_.clear();
+    StartQueued(
+        starting_, work_, context_,
+        [this](NetLibUdpRequest& request, int32_t result, std::string_view message) {
+            Finish(request, result, message);
+        },
+        [this, now](NetLibUdpRequest& request) { StartAttempt(request, now); });
 }
 
 void UdpEngine::StartAttempt(NetLibUdpRequest& request, Clock::time_point now) {
-    RequestControl& control = request.control;
-    context_.channels.Resolve(request.settings.url, request.results.retryCount, control.route);
-    control.deadline = DeadlineAfter(now, request.settings.timeoutMs);
-    control.lookupSince = context_.resolver.Generation();
-    request.results.realUrl = control.route.url;
-    request.results.channelIp.clear();
+    BeginAttempt(request, context_, now);
     if (BuildDatagram(request)) Route(request);
 }
 
