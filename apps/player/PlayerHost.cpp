@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UIComponents.h"
+#include "shell/foundation/LuaBindings.h"
 #include "shell/lua/LuaEnvBinders.h"
 #include "shell/lua/LuaHostComponents.h"
 #include "shell/net/LuaBindings.h"
@@ -46,6 +47,7 @@ void PlayerHost::RegisterComponents() {
 }
 
 void PlayerHost::RegisterLuaBinders() {
+    LuaEnvBinders::Add(&BindFoundation);
     LuaEnvBinders::Add(&BindStartup);
     LuaEnvBinders::Add(&BindPlatform);
     LuaEnvBinders::Add(&BindUi);

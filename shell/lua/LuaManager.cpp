@@ -22,7 +22,7 @@
 #include "scripting/json/LuaJson.h"
 #include "shell/assets/Crypt.h"
 #include "shell/lua/DisposableBehaviour.h"
-#include "shell/lua/ErrorMonitorLink.h"
+#include "shell/foundation/ErrorMonitorLink.h"
 #include "shell/lua/LuaEnvBinders.h"
 #include "shell/lua/LuaEventTrigger.h"
 #include "shell/lua/LuaScriptLoader.h"

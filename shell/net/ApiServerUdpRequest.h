@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "shell/net/Digest.h"
+#include "shell/foundation/Md5.h"
 #include "shell/net/GeneralUdpRequest.h"
 
 namespace NetLib {
@@ -14,7 +14,7 @@ class ApiServerUdpRequest : public GeneralUdpRequest {
 public:
     std::uint64_t UserId = 0;
     std::int32_t BodyLength = 0;
-    std::optional<Digest::Md5Bytes> Hash;
+    std::optional<::Md5::Bytes> Hash;
 
     void Init(std::uint64_t userid, std::uint64_t messageId, std::string_view url, std::uint32_t timeout_ms,
               std::uint32_t retry);

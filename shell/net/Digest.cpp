@@ -6,6 +6,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "shell/foundation/HexText.h"
+
 namespace NetLib {
 
 namespace {
@@ -26,10 +28,6 @@ Digest::Sha256Bytes Digest::Sha256(std::span<const std::uint8_t> data) {
     return Hash<32>(EVP_sha256(), data);
 }
 
-Digest::Md5Bytes Digest::Md5(std::span<const std::uint8_t> data) {
-    return Hash<16>(EVP_md5(), data);
-}
-
 Digest::Sha256Bytes Digest::HmacSha256(std::span<const std::uint8_t> key, std::string_view data) {
     Sha256Bytes out{};
     unsigned int length = 0;
@@ -43,14 +41,7 @@ Digest::Sha256Bytes Digest::HmacSha256(std::span<const std::uint8_t> key, std::s
 }
 
 std::string Digest::Hex(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0f];
-    }
-    return text;
+    return HexText::Lower(bytes);
 }
 
 }  // namespace NetLib

@@ -13,11 +13,9 @@ namespace NetLib {
 class Digest {
 public:
     using Sha256Bytes = std::array<std::uint8_t, 32>;
-    using Md5Bytes = std::array<std::uint8_t, 16>;
 
     static Sha256Bytes Sha256(std::span<const std::uint8_t> data);
     static Sha256Bytes HmacSha256(std::span<const std::uint8_t> key, std::string_view data);
-    static Md5Bytes Md5(std::span<const std::uint8_t> data);
     // Lower-case, two digits per byte.
     static std::string Hex(std::span<const std::uint8_t> bytes);
 

@@ -4,14 +4,14 @@
 
 namespace NetLib {
 
-Digest::Md5Bytes UdpSignature::Sign(BufferBlock& datagram, std::string_view secret, std::uint64_t userId,
+::Md5::Bytes UdpSignature::Sign(BufferBlock& datagram, std::string_view secret, std::uint64_t userId,
                                     std::int32_t bodyLength) {
     const std::int32_t bytes = datagram.Bytes();
     datagram.AppendData(secret);
     datagram.AppendData(std::to_string(userId));
     datagram.AppendData(std::to_string(bodyLength));
     datagram.AppendData(kScope);
-    const Digest::Md5Bytes tag = Digest::Md5(datagram.content());
+    const ::Md5::Bytes tag = ::Md5::Of(datagram.content());
     datagram.Clear();
     datagram.Commit(bytes);
     datagram.AppendData(tag);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "shell/net/BufferBlock.h"
-#include "shell/net/Digest.h"
+#include "shell/foundation/Md5.h"
 
 namespace NetLib {
 
@@ -15,7 +15,7 @@ public:
     static constexpr std::string_view kScope = "UDP Signature";
 
     // Appends the tag to `datagram` and returns it.
-    static Digest::Md5Bytes Sign(BufferBlock& datagram, std::string_view secret, std::uint64_t userId,
+    static ::Md5::Bytes Sign(BufferBlock& datagram, std::string_view secret, std::uint64_t userId,
                                  std::int32_t bodyLength);
 };
 

@@ -1,13 +1,16 @@
 #include "shell/storage/EncryptionHandler.h"
 
-#include <fmt/format.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 
+#include "shell/foundation/HexText.h"
+#include "shell/foundation/StringHelper.h"
 #include "shell/startup/PackageSettings.h"
 #include "shell/storage/DesEncryption.h"
 #include "shell/storage/Utf8Text.h"
@@ -42,13 +45,6 @@ std::string DropZeros(std::string_view bytes) {
         if (c != '\0') kept += c;
     }
     return kept;
-}
-
-std::string Hex(const unsigned char* bytes, std::size_t length) {
-    std::string hex;
-    hex.reserve(length * 2);
-    for (std::size_t i = 0; i < length; ++i) hex += fmt::format("{:02x}", bytes[i]);
-    return hex;
 }
 
 std::string Hmac(const EVP_MD* md, std::string_view key, std::string_view data) {
@@ -104,17 +100,12 @@ std::string EncryptionHandler::SingleDecrypt(std::string_view cryptedMsg) {
 }
 
 std::string EncryptionHandler::GetMD5(std::string_view msg) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(msg.data(), msg.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
-        throw std::runtime_error("MD5 failed");
-    }
-    return Hex(digest.data(), length);
+    return StringHelper::GetMD5(msg);
 }
 
 std::string EncryptionHandler::GetHMAC_SHA256HEX(std::string_view key, std::string_view data) {
     const std::string digest = Hmac(EVP_sha256(), Utf8Text::ToAscii(key), Utf8Text::ToAscii(data));
-    return Hex(reinterpret_cast<const unsigned char*>(digest.data()), digest.size());
+    return HexText::Lower(std::span(reinterpret_cast<const std::uint8_t*>(digest.data()), digest.size()));
 }
 
 std::string EncryptionHandler::GetHMAC_SHA256(std::string_view key, std::string_view data) {

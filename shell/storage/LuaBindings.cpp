@@ -15,10 +15,11 @@
 
 #include "scripting/lua/ClassBinder.h"
 #include "scripting/lua/LuaCallback.h"
+#include "shell/foundation/Crc32.h"
+#include "shell/foundation/NilAsEmpty.h"
 #include "shell/storage/Base32.h"
 #include "shell/storage/Base32Host.h"
 #include "shell/storage/ColumnInfo.h"
-#include "shell/storage/Crc32.h"
 #include "shell/storage/EncryptedStringDict.h"
 #include "shell/storage/EncryptionHandler.h"
 #include "shell/storage/EncryptionHelper.h"
@@ -545,11 +546,6 @@ void BindFileTools(Scripting::LuaEnv& env) {
 // ---- ciphers and encodings ---------------------------------------------------------------------
 
 // nil reads as the empty text, which every text operation answers with the empty text.
-template <std::string (*Fn)(std::string_view)>
-std::string NilAsEmpty(std::optional<std::string_view> text) {
-    return Fn(text.value_or(std::string_view{}));
-}
-
 void BindEncryptionHandler(Scripting::LuaEnv& env) {
     ClassBinder<EncryptionHandler>(env, "EncryptionHandler")
         .StaticMethod<&NilAsEmpty<&EncryptionHandler::Encrypt>>("Encrypt")

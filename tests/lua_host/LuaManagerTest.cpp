@@ -11,7 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "scripting/lua/LuaException.h"
 #include "shell/assets/Crypt.h"
-#include "shell/lua/ErrorMonitorLink.h"
+#include "shell/foundation/ErrorMonitorLink.h"
 #include "shell/startup/PackageSettings.h"
 #include "shell/startup/ProjectConfig.h"
 #include "tests/lua_host/LuaHostFixture.h"

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "shell/net/BufferBlockWriter.h"
+#include "shell/net/Digest.h"
 #include "shell/net/MessageId.h"
 #include "tests/net/NetFixture.h"
 #include "tests/peers/UdpPeer.h"

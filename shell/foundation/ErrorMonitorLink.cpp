@@ -1,4 +1,4 @@
-#include "shell/lua/ErrorMonitorLink.h"
+#include "shell/foundation/ErrorMonitorLink.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "shell/storage/Crc32.h"
+#include "shell/foundation/Crc32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/storage/Crc32.h"
+#include "shell/foundation/Crc32.h"
 
 #include <array>
 #include <stdexcept>
