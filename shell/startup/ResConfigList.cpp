@@ -5,9 +5,9 @@
 #include "engine/core/Debug.h"
 #include "shell/startup/ProjectConfig.h"
 
-ResConfig* ResConfigList::GetConfig(std::string_view name) {
-    for (ResConfig& entry : resConfigList) {
-        if (entry.fileKey == name || entry.shortName == name) return &entry;
+std::shared_ptr<ResConfig> ResConfigList::GetConfig(std::string_view name) const {
+    for (const auto& entry : resConfigList) {
+        if (entry && (entry->fileKey == name || entry->shortName == name)) return entry;
     }
     if (ProjectConfig::IS_TEST_MODE()) Engine::Debug::LogError("no config for: " + std::string(name));
     return nullptr;
@@ -21,9 +21,10 @@ void ResConfigList::CheckDuplicates() const {
             Engine::Debug::LogError("[Others][ResConfigList][" + name() + "] has a duplicate " + kind + ": [" +
                                     value + "]");
     };
-    for (const ResConfig& entry : resConfigList) {
-        check(entry.shortName, "shortName");
-        check(entry.fileKey, "fileKey");
-        check(entry.assetReference.contentId, "AssetGUID");
+    for (const auto& entry : resConfigList) {
+        if (!entry) continue;
+        check(entry->shortName, "shortName");
+        check(entry->fileKey, "fileKey");
+        check(entry->assetReference.contentId, "AssetGUID");
     }
 }

@@ -32,12 +32,12 @@ Engine::ContentRef ReferenceField(const Json& entry, const std::string& name, st
     return Engine::ContentRef{value["content"].GetString()};
 }
 
-ResConfig EntryOf(const Json& entry, const std::string& name, std::size_t index) {
+std::shared_ptr<ResConfig> EntryOf(const Json& entry, const std::string& name, std::size_t index) {
     if (!entry.IsObject()) Refuse(name, "entry " + std::to_string(index) + " is not an object");
-    ResConfig config;
-    config.shortName = TextField(entry, "shortName", name, index);
-    config.fileKey = TextField(entry, "fileKey", name, index);
-    config.assetReference = ReferenceField(entry, name, index);
+    auto config = std::make_shared<ResConfig>();
+    config->shortName = TextField(entry, "shortName", name, index);
+    config->fileKey = TextField(entry, "fileKey", name, index);
+    config->assetReference = ReferenceField(entry, name, index);
     return config;
 }
 

@@ -181,7 +181,7 @@ TEST_F(DataResourceContentTest, LoadsTheTablesFromContentKeys) {
     ASSERT_EQ(DataResource::ConfigMap().size(), 7u);
     ResConfigList& scenes = *DataResource::ConfigMap().at("SceneConfig");
     EXPECT_EQ(scenes.name(), "SceneConfig");
-    const ResConfig* entry = scenes.GetConfig("SceneConfigMain");
+    const auto entry = scenes.GetConfig("SceneConfigMain");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->fileKey, "Assets/UI/SceneConfig.prefab");
     EXPECT_EQ(entry->assetReference.contentId, "c0ffee");

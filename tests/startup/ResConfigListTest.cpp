@@ -11,8 +11,9 @@
 namespace vantle::test {
 namespace {
 
-ResConfig Entry(std::string shortName, std::string fileKey, std::string contentId = "") {
-    return ResConfig{std::move(shortName), std::move(fileKey), Engine::ContentRef{std::move(contentId)}};
+std::shared_ptr<ResConfig> Entry(std::string shortName, std::string fileKey, std::string contentId = "") {
+    return std::make_shared<ResConfig>(
+        ResConfig{std::move(shortName), std::move(fileKey), Engine::ContentRef{std::move(contentId)}});
 }
 
 class ResConfigListTest : public EngineFixture {
@@ -30,7 +31,7 @@ protected:
 
 TEST_F(ResConfigListTest, GetConfigVisitsEntriesInOrderTestingBothNames) {
     table_.resConfigList = {Entry("Main", "Assets/A"), Entry("Assets/A", "Assets/B"), Entry("Shop", "Assets/C"),
-                            Entry("Bag", "Shop")};
+                            Entry("Bag", "Shop"), nullptr};
     const struct {
         const char* name;
         int entry;
@@ -39,7 +40,7 @@ TEST_F(ResConfigListTest, GetConfigVisitsEntriesInOrderTestingBothNames) {
         {"Shop", 2},      // short name of an earlier entry wins over the file key of a later one
         {"Assets/C", 2}, {"Bag", 3}, {"Main", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(table_.GetConfig(c.name), &table_.resConfigList[c.entry]) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(table_.GetConfig(c.name), table_.resConfigList[c.entry]) << c.name;
     EXPECT_EQ(table_.GetConfig("main"), nullptr);  // ordinal: case counts
     EXPECT_TRUE(Errors().empty());                  // silent outside test mode
 }
@@ -55,14 +56,14 @@ TEST_F(ResConfigListTest, GetConfigOfAnUnknownNameIsLoggedInTestMode) {
 
 TEST_F(ResConfigListTest, CheckDuplicatesReportsLaterOccurrencesOfAnyKind) {
     table_.resConfigList = {Entry("Main", "Assets/A", "id1"), Entry("Shop", "Assets/A"), Entry("Assets/A", "Assets/X"),
-                            Entry("Bag", "Assets/Y", "id1"), Entry("Box", "Assets/Z")};
+                            Entry("Bag", "Assets/Y", "id1"), nullptr, Entry("Box", "Assets/Z")};
     table_.CheckDuplicates();
     EXPECT_EQ(Errors(), (std::vector<std::string>{
                             "[Others][ResConfigList][UIPrefabConfig] has a duplicate fileKey: [Assets/A]",
                             "[Others][ResConfigList][UIPrefabConfig] has a duplicate shortName: [Assets/A]",
                             "[Others][ResConfigList][UIPrefabConfig] has a duplicate AssetGUID: [id1]",
                         }));
-    EXPECT_EQ(table_.resConfigList.size(), 5u);  // nothing removed
+    EXPECT_EQ(table_.resConfigList.size(), 6u);  // nothing removed
 }
 
 TEST_F(ResConfigListTest, ATableDocumentReadsItsEntriesInOrder) {
@@ -73,10 +74,10 @@ TEST_F(ResConfigListTest, ATableDocumentReadsItsEntriesInOrder) {
                                                     "UIPrefabConfig");
     ASSERT_EQ(table->resConfigList.size(), 3u);
     EXPECT_EQ(table->name(), "UIPrefabConfig");
-    EXPECT_EQ(table->resConfigList[0].assetReference.contentId, "ab12");
-    EXPECT_EQ(table->resConfigList[1].fileKey, "Assets/UI/Shop.prefab");
-    EXPECT_TRUE(table->resConfigList[1].assetReference.empty());
-    EXPECT_EQ(table->resConfigList[2].shortName, "");
+    EXPECT_EQ(table->resConfigList[0]->assetReference.contentId, "ab12");
+    EXPECT_EQ(table->resConfigList[1]->fileKey, "Assets/UI/Shop.prefab");
+    EXPECT_TRUE(table->resConfigList[1]->assetReference.empty());
+    EXPECT_EQ(table->resConfigList[2]->shortName, "");
 }
 
 TEST(ResConfigListDocumentTest, RefusesBrokenDocumentsSayingWhy) {
