@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/PlayerPrefs.h"
+#include "scripting/lua/LuaCoroutine.h"
 #include "scripting/lua/LuaEnv.h"
 #include "scripting/lua/LuaException.h"
 #include "scripting/lua/Stack.h"
@@ -26,6 +27,7 @@ protected:
         profile.installedPackages = {"jp.naver.line.android"};
         profile.meta["merge.log.enable"] = "true";
         UseProfile(profile);
+        Scripting::BindCoroutineSupport(env_);  // startup's load handle is an async operation
         BindStartup(env_);
         BindPlatform(env_);
     }
