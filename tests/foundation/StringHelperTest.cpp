@@ -2,7 +2,7 @@
 // hexadecimal digits.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 
 #include "shell/foundation/StringHelper.h"
 
@@ -19,11 +19,12 @@ TEST(StringHelperTest, GetMD5IsTheLowerCaseHexDigestOfTheUtf8Bytes) {
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"h\xc3\xa9llo, \xe4\xb8\x96\xe7\x95\x8c", "e50a69d113780f353b035c1d86897a71"},
     };
-    const std::regex form("[0-9a-f]{32}");
+    const auto lowerHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
     for (const auto& c : cases) {
         const std::string digest = StringHelper::GetMD5(c.text);
         EXPECT_EQ(digest, c.digest) << c.text;
-        EXPECT_TRUE(std::regex_match(digest, form)) << digest;
+        EXPECT_EQ(digest.size(), 32u);
+        EXPECT_TRUE(std::all_of(digest.begin(), digest.end(), lowerHex)) << digest;
     }
 }
 
