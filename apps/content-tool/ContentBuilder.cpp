@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/ResourceFiles.h"
+#include "engine/bundles/BundleArchive.h"
 #include "engine/bundles/ContentDigest.h"
 
 namespace ContentTool {
@@ -22,6 +24,8 @@ namespace {
 
 constexpr zip_uint16_t kEntryTime = 0;     // 00:00:00
 constexpr zip_uint16_t kEntryDate = 0x21;  // 1980-01-01, the first DOS date
+// A content folder's URL must answer 2xx to a plain GET: servers answer it with this page.
+constexpr const char* kIndex = "<!DOCTYPE html>\n<title>content</title>\n";
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,19 +64,51 @@ void AddEntry(zip_t* archive, const std::string& key, const std::string& bytes) 
              "Cannot date " + key);
 }
 
+// Names a folder and a file: letters, digits and ".-_+", not "." or "..".
+void CheckVersion(const char* option, const std::string& value) {
+    const bool plain = !value.empty() && value.size() <= 64 && value != "." && value != ".." &&
+                       std::all_of(value.begin(), value.end(), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || std::strchr(".-_+", c);
+                       });
+    if (!plain)
+        throw std::runtime_error(std::string(option) + " \"" + value +
+                                 "\" is not a plain version (letters, digits, \".-_+\")");
+}
+
+bool Inside(const fs::path& folder, const fs::path& path) {
+    const auto [end, at] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
+
+// Only links to files inside the content folder are taken; anything else stops the build.
+void CheckLink(const fs::path& link, const fs::path& source) {
+    std::error_code ec;
+    const fs::path target = fs::canonical(link, ec);
+    if (ec) throw std::runtime_error(link.string() + " is a dangling link");
+    if (fs::is_directory(target)) throw std::runtime_error(link.string() + " links to a folder (not followed)");
+    if (!Inside(source, target))
+        throw std::runtime_error(link.string() + " links outside the content folder, to " + target.string());
+}
+
 }  // namespace
 
 ContentBuilder::ContentBuilder(BuildOptions options)
-    : options_(std::move(options)), folder_(options_.output / options_.version) {}
+    : options_(std::move(options)),
+      folder_(options_.output / options_.version),
+      staging_(options_.output / ("." + options_.version + ".building")) {}
 
 std::vector<std::string> ContentBuilder::AssetKeys() const {
+    const fs::path source = fs::canonical(options_.source);
     const fs::path assets = options_.source / "Assets";
-    if (!fs::is_directory(assets))
+    if (!fs::is_directory(assets) || !Inside(source, fs::canonical(assets)))
         throw std::runtime_error("No Assets folder in " + options_.source.string());
     std::vector<std::string> keys;
     for (const auto& entry : fs::recursive_directory_iterator(assets)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string key = fs::relative(entry.path(), options_.source).generic_string();
+        if (entry.is_symlink()) CheckLink(entry.path(), source);
+        if (entry.is_directory()) continue;
+        if (!entry.is_regular_file()) throw std::runtime_error(entry.path().string() + " is not a regular file");
+        // The key is the path as found under the source, never where a link leads.
+        const std::string key = entry.path().lexically_relative(options_.source).generic_string();
         if (Engine::ResourceFiles::Classify(entry.path().filename().string())) keys.push_back(key);
     }
     std::sort(keys.begin(), keys.end());
@@ -102,20 +138,23 @@ std::string ContentBuilder::AssetType(const ContentGroup& group, const std::stri
 Engine::BundleInfo ContentBuilder::WriteBundle(const ContentGroup& group,
                                                const std::vector<std::string>& keys,
                                                const ContentGroups& groups) const {
-    const fs::path temp = folder_ / (".building-" + Engine::ContentDigest::ShortOfBytes(group.name));
+    const fs::path temp = staging_ / (".building-" + Engine::ContentDigest::ShortOfBytes(group.name));
     fs::remove(temp);
     int error = 0;
     zip_t* archive = zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &error);
     if (!archive)
-        throw std::runtime_error("Cannot create " + temp.string() + " (zip error " + std::to_string(error) +
-                                 ")");
+        throw std::runtime_error("Cannot create " + temp.string() + ": " + Engine::BundleArchive::ErrorText(error));
     try {
         for (const std::string& key : keys) AddEntry(archive, key, ReadBytes(options_.source / key));
     } catch (...) {
         zip_discard(archive);
         throw;
     }
-    ZipCheck(zip_close(archive) == 0, archive, "Cannot write " + temp.string());
+    if (zip_close(archive) != 0) {
+        const std::string why = zip_strerror(archive);
+        zip_discard(archive);
+        throw std::runtime_error("Cannot write " + temp.string() + ": " + why);
+    }
     const std::string bytes = ReadBytes(temp);
     Engine::BundleInfo bundle{group.name,
                               Engine::ContentDigest::ShortOfBytes(group.name),
@@ -125,14 +164,41 @@ Engine::BundleInfo ContentBuilder::WriteBundle(const ContentGroup& group,
                               group.remote,
                               {}};
     bundle.loadPath = group.remote ? groups.RemotePath(bundle.fileName()) : bundle.fileName();
-    fs::rename(temp, folder_ / bundle.fileName());
+    fs::rename(temp, staging_ / bundle.fileName());
     return bundle;
 }
 
 Engine::ContentCatalog ContentBuilder::Build() {
+    CheckVersion("--version", options_.version);
+    CheckVersion("--inpack-version", options_.inpackVersion);
     const ContentGroups groups = ContentGroups::Load(options_.source / "groups.json");
     const auto byGroup = AssignGroups(groups);
-    fs::create_directories(folder_);
+    fs::create_directories(options_.output);
+    fs::remove_all(staging_);
+    fs::create_directories(staging_);
+    try {
+        Engine::ContentCatalog catalog = WriteContent(groups, byGroup);
+        Publish();
+        WriteBytes(options_.output / "index.html", kIndex);
+        return catalog;
+    } catch (...) {
+        std::error_code ec;
+        fs::remove_all(staging_, ec);
+        throw;
+    }
+}
+
+// The finished build replaces the version folder only now, so a failed build leaves the old one.
+void ContentBuilder::Publish() const {
+    const fs::path old = options_.output / ("." + options_.version + ".old");
+    fs::remove_all(old);
+    if (fs::exists(folder_)) fs::rename(folder_, old);
+    fs::rename(staging_, folder_);
+    fs::remove_all(old);
+}
+
+Engine::ContentCatalog ContentBuilder::WriteContent(
+    const ContentGroups& groups, const std::map<std::string, std::vector<std::string>>& byGroup) const {
     Engine::ContentCatalog catalog;
     catalog.SetVersion(options_.version);
     catalog.SetRemoteCatalogPath(groups.RemotePath("catalog_" + options_.inpackVersion));
@@ -145,21 +211,15 @@ Engine::ContentCatalog ContentBuilder::Build() {
                               group.name, group.labels});
     }
     WriteCatalog(catalog);
-    WriteFolderIndexes();
+    WriteBytes(staging_ / "index.html", kIndex);
     return catalog;
 }
 
 void ContentBuilder::WriteCatalog(const Engine::ContentCatalog& catalog) const {
     const std::string json = catalog.ToJson();
     const std::string name = "catalog_" + options_.inpackVersion;
-    WriteBytes(folder_ / (name + ".json"), json);
-    WriteBytes(folder_ / (name + ".hash"), Engine::ContentDigest::OfBytes(json));
-}
-
-void ContentBuilder::WriteFolderIndexes() const {
-    // A content folder's URL must answer 2xx to a plain GET: servers answer it with this page.
-    static constexpr const char* kIndex = "<!DOCTYPE html>\n<title>content</title>\n";
-    for (const fs::path& folder : {options_.output, folder_}) WriteBytes(folder / "index.html", kIndex);
+    WriteBytes(staging_ / (name + ".json"), json);
+    WriteBytes(staging_ / (name + ".hash"), Engine::ContentDigest::OfBytes(json));
 }
 
 }  // namespace ContentTool

@@ -23,7 +23,9 @@ class ContentBuilder {
 public:
     explicit ContentBuilder(BuildOptions options);
 
-    // Throws std::runtime_error (or GroupsFileError) saying what stopped the build.
+    // Builds into a staging folder that replaces <output>/<version> only when complete. Throws
+    // std::runtime_error (or GroupsFileError) saying what stopped the build; a version that is not
+    // a plain name, a link out of the source, to a folder or to nothing all stop it.
     Engine::ContentCatalog Build();
 
 private:
@@ -32,11 +34,15 @@ private:
     Engine::BundleInfo WriteBundle(const ContentGroup& group, const std::vector<std::string>& keys,
                                    const ContentGroups& groups) const;
     static std::string AssetType(const ContentGroup& group, const std::string& key);
+    Engine::ContentCatalog WriteContent(const ContentGroups& groups,
+                                        const std::map<std::string, std::vector<std::string>>& byGroup) const;
     void WriteCatalog(const Engine::ContentCatalog& catalog) const;
-    void WriteFolderIndexes() const;
+    void Publish() const;
 
     BuildOptions options_;
-    std::filesystem::path folder_;  // <output>/<version>
+    std::filesystem::path folder_;   // <output>/<version>
+    std::filesystem::path staging_;  // <output>/.<version>.building
+
 };
 
 }  // namespace ContentTool

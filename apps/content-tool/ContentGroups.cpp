@@ -1,8 +1,10 @@
 #include "apps/content-tool/ContentGroups.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +12,33 @@ namespace ContentTool {
 namespace {
 
 using Json = rapidjson::Value;
+
+constexpr std::array<std::string_view, 3> kFileKeys = {"remoteLoadPathPrefix", "remoteLoadFolder", "groups"};
+constexpr std::array<std::string_view, 5> kGroupKeys = {"name", "remote", "labels", "include", "images"};
+
+// A misspelt key would silently change the build: every key must be one we read.
+template <std::size_t N>
+void CheckKeys(const Json& object, const std::array<std::string_view, N>& known, const std::string& where) {
+    for (const auto& member : object.GetObject()) {
+        const std::string_view key(member.name.GetString(), member.name.GetStringLength());
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            throw GroupsFileError(where + ": unknown key \"" + std::string(key) + "\"");
+    }
+}
+
+// An include is a folder prefix under Assets/: it cannot reach above it or match everything.
+void CheckInclude(const std::string& prefix, const std::string& where) {
+    bool plain = prefix.starts_with("Assets/") && prefix.find('\\') == std::string::npos;
+    for (std::size_t start = 0; plain && start < prefix.size();) {
+        const auto slash = std::min(prefix.find('/', start), prefix.size());
+        const std::string_view segment = std::string_view(prefix).substr(start, slash - start);
+        plain = !segment.empty() && segment != "." && segment != "..";
+        start = slash + 1;
+    }
+    if (!plain)
+        throw GroupsFileError(where + ": the include \"" + prefix +
+                              "\" is not a folder path under \"Assets/\" (no \".\", \"..\" or empty parts)");
+}
 
 std::string StringOf(const Json& object, const char* name, const std::string& where, bool required = true) {
     const auto it = object.FindMember(name);
@@ -43,11 +72,13 @@ std::vector<std::string> StringsOf(const Json& object, const char* name, const s
 ContentGroup ReadGroup(const Json& item, std::size_t index) {
     const std::string where = "groups[" + std::to_string(index) + "]";
     if (!item.IsObject()) throw GroupsFileError(where + " is not an object");
+    CheckKeys(item, kGroupKeys, where);
     ContentGroup group{StringOf(item, "name", where), BoolOf(item, "remote", where),
                        StringsOf(item, "labels", where), StringsOf(item, "include", where),
                        StringOf(item, "images", where, false) == "Sprite"};
     if (group.name.empty()) throw GroupsFileError(where + ": \"name\" is empty");
     if (group.include.empty()) throw GroupsFileError(where + ": \"include\" names no folder");
+    for (const std::string& prefix : group.include) CheckInclude(prefix, where);
     return group;
 }
 
@@ -64,7 +95,11 @@ ContentGroups ContentGroups::Load(const std::filesystem::path& file) {
 ContentGroups ContentGroups::Parse(std::string_view json) {
     rapidjson::Document doc;
     doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) throw GroupsFileError("The groups file is not a JSON object");
+    if (doc.HasParseError())
+        throw GroupsFileError(std::string("The groups file is not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
+                              " (offset " + std::to_string(doc.GetErrorOffset()) + ")");
+    if (!doc.IsObject()) throw GroupsFileError("The groups file is not a JSON object");
+    CheckKeys(doc, kFileKeys, "groups file");
     ContentGroups groups;
     groups.prefix_ = StringOf(doc, "remoteLoadPathPrefix", "groups file");
     if (const std::string folder = StringOf(doc, "remoteLoadFolder", "groups file", false); !folder.empty())

@@ -1,6 +1,9 @@
 #include "apps/devserver/ByteRange.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <vector>
 
 namespace DevServer {
 namespace {
@@ -19,15 +22,36 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+bool IsBytesUnit(std::string_view unit) {
+    constexpr std::string_view kBytes = "bytes";
+    return std::equal(unit.begin(), unit.end(), kBytes.begin(), kBytes.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+// The non-empty elements of a "#" list; empty ones (", ,") are allowed and skipped.
+std::vector<std::string_view> ListElements(std::string_view list) {
+    std::vector<std::string_view> out;
+    for (std::size_t start = 0; start <= list.size();) {
+        const auto comma = std::min(list.find(',', start), list.size());
+        if (const auto element = Trim(list.substr(start, comma - start)); !element.empty())
+            out.push_back(element);
+        start = comma + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 RangeRequest RangeRequest::Parse(std::string_view header, std::uint64_t size) {
     header = Trim(header);
-    constexpr std::string_view kUnit = "bytes=";
-    if (!header.starts_with(kUnit)) return {};
-    const std::string_view spec = Trim(header.substr(kUnit.size()));
+    const auto equals = header.find('=');
+    if (equals == std::string_view::npos || !IsBytesUnit(Trim(header.substr(0, equals)))) return {};
+    const auto specs = ListElements(header.substr(equals + 1));
+    if (specs.size() != 1) return {};  // none is invalid; several we may ignore
+    const std::string_view spec = specs.front();
     const auto dash = spec.find('-');
-    if (spec.find(',') != std::string_view::npos || dash == std::string_view::npos) return {};
+    if (dash == std::string_view::npos) return {};
     const std::string_view firstText = Trim(spec.substr(0, dash));
     const std::string_view lastText = Trim(spec.substr(dash + 1));
     const auto unsatisfiable = RangeRequest{Kind::Unsatisfiable, {}};

@@ -21,8 +21,9 @@ struct RangeRequest {
     Kind kind = Kind::Whole;
     ByteRange range;
 
-    // Whole for a missing or unparseable header and for several ranges (a server may ignore
-    // Range); the end is clamped to the last byte; a suffix range takes the last bytes.
+    // Whole for a missing or invalid header, an unknown unit and several ranges (a server may
+    // ignore Range); the unit is case-insensitive, empty list elements are skipped, the end is
+    // clamped to the last byte, a suffix range takes the last bytes.
     static RangeRequest Parse(std::string_view header, std::uint64_t size);
 };
 

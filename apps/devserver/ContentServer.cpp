@@ -2,8 +2,14 @@
 
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +20,11 @@ namespace DevServer {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kDeferAcceptSeconds = 10;  // a connection that sends nothing waits in the kernel
+constexpr auto kReadTimeout = std::chrono::seconds(2);
+constexpr auto kWriteTimeout = std::chrono::seconds(5);
+constexpr int kKeepAliveSeconds = 2;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -30,31 +41,100 @@ std::string ContentTypeOf(const fs::path& path) {
     return "application/octet-stream";
 }
 
+// Plain SO_REUSEADDR (restart over TIME_WAIT) and never SO_REUSEPORT, so a second server on a
+// taken port fails to bind instead of sharing it.
+void ListenSocketOptions(int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    setsockopt(socket, IPPROTO_TCP, TCP_DEFER_ACCEPT, &kDeferAcceptSeconds, sizeof(kDeferAcceptSeconds));
+}
+
+// cpp-httplib listens with a backlog of a few; silent connections waiting to be deferred would
+// fill it, and the kernel would then hand them over at once.
+void WidenBacklog(int socket) {
+    if (socket >= 0) listen(socket, SOMAXCONN);
+}
+
+// The validators an If-Range may name: a strong ETag and the Last-Modified date.
+struct Validators {
+    std::string etag;
+    std::string lastModified;
+};
+
+Validators ValidatorsOf(const fs::path& file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return {};
+    char date[64];
+    tm utc{};
+    gmtime_r(&info.st_mtime, &utc);
+    std::strftime(date, sizeof(date), "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    std::ostringstream etag;
+    etag << '"' << std::hex << info.st_mtime << '-' << info.st_size << '"';
+    return {etag.str(), date};
+}
+
+// A Range counts only without If-Range or when it names the current file (RFC 7233 3.2).
+bool RangeApplies(const httplib::Request& req, const Validators& validators) {
+    if (!req.has_header("If-Range")) return true;
+    const std::string condition = req.get_header_value("If-Range");
+    return !condition.empty() && (condition == validators.etag || condition == validators.lastModified);
+}
+
 }  // namespace
 
-ContentServer::ContentServer(fs::path root)
-    : root_(std::move(root)), server_(std::make_unique<httplib::Server>()) {
-    Install();
+ContentServer::ContentServer(const fs::path& root)
+    : root_(root), server_(std::make_unique<httplib::Server>()) {
+    Configure();
+    InstallAnalytics();
+    InstallFiles();
 }
 
 ContentServer::~ContentServer() {
     Stop();
 }
 
-void ContentServer::Install() {
-    server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
-    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-        Record(req);
-        std::lock_guard lock(mutex_);
-        analytics_.push_back(req.body);
-        if (!analyticsFile_.empty())
-            std::ofstream(analyticsFile_, std::ios::binary | std::ios::app) << req.body << "\n";
-        res.status = 200;
+void ContentServer::Configure() {
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->set_socket_options([this](int socket) {
+        ListenSocketOptions(socket);
+        listenSocket_ = socket;
+    });
+    server_->set_read_timeout(kReadTimeout);
+    server_->set_write_timeout(kWriteTimeout);
+    server_->set_keep_alive_timeout(kKeepAliveSeconds);
+    server_->set_payload_max_length(kMaxBodyBytes);
+    server_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!ContentRoot::HasControlBytes(req.path)) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 400;
+        return httplib::Server::HandlerResponse::Handled;
     });
 }
 
+void ContentServer::InstallAnalytics() {
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        Record(req);
+        res.status = StoreAnalytics(req.body) ? 200 : 500;
+    });
+}
+
+void ContentServer::InstallFiles() {
+    server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
+}
+
+bool ContentServer::StoreAnalytics(const std::string& body) {
+    std::lock_guard lock(mutex_);
+    if (analyticsFile_.is_open() && !(analyticsFile_ << body << "\n" << std::flush)) {
+        analyticsFile_.clear();  // the next body may fit again
+        return false;
+    }
+    analytics_.push_back(body);
+    return true;
+}
+
 int ContentServer::Bind(const std::string& host, int port) {
+    host_ = host;
     port_ = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
+    if (port_ >= 0) WidenBacklog(listenSocket_);
     return port_;
 }
 
@@ -76,12 +156,16 @@ void ContentServer::Stop() {
 }
 
 std::string ContentServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    const bool ipv6 = host_.find(':') != std::string::npos;
+    return "http://" + (ipv6 ? "[" + host_ + "]" : host_) + ":" + std::to_string(port_) + path;
 }
 
-void ContentServer::SetAnalyticsFile(fs::path file) {
+void ContentServer::SetAnalyticsFile(const fs::path& file) {
     std::lock_guard lock(mutex_);
-    analyticsFile_ = std::move(file);
+    analyticsFile_.close();
+    analyticsFile_.clear();
+    analyticsFile_.open(file, std::ios::binary | std::ios::app);
+    if (!analyticsFile_) throw std::runtime_error("Cannot open the analytics log " + file.string());
 }
 
 void ContentServer::SetFault(const std::string& path, PathFault fault) {
@@ -129,18 +213,6 @@ bool ContentServer::TakeFault(const std::string& path, PathFault* fault) {
     return true;
 }
 
-fs::path ContentServer::Resolve(const std::string& path) const {
-    // Segments of "." or ".." never reach the file system: nothing outside the root is served.
-    fs::path resolved = root_;
-    std::istringstream segments(path);
-    for (std::string segment; std::getline(segments, segment, '/');) {
-        if (segment.empty()) continue;
-        if (segment == "." || segment == "..") return {};
-        resolved /= segment;
-    }
-    return resolved;
-}
-
 void ContentServer::Serve(const httplib::Request& req, httplib::Response& res) {
     Record(req);
     CountGet(+1);
@@ -159,24 +231,36 @@ void ContentServer::Serve(const httplib::Request& req, httplib::Response& res) {
         res.status = fault.status;
         return;
     }
-    fs::path file = Resolve(req.path);
-    std::error_code ec;
-    if (!file.empty() && fs::is_directory(file, ec)) {
-        file /= "index.html";
-        if (!fs::is_regular_file(file, ec)) return res.set_content("<!DOCTYPE html>\n", "text/html");
-    }
-    if (file.empty() || !fs::is_regular_file(file, ec)) {
+    const ContentRoot::Found found = root_.Find(req.path);
+    if (found.kind == ContentRoot::Found::Kind::FolderWithoutIndex)
+        return res.set_content("<!DOCTYPE html>\n", "text/html");
+    if (found.kind == ContentRoot::Found::Kind::Missing) {
         res.status = 404;
         return;
     }
-    res.set_header("Accept-Ranges", "bytes");
-    res.set_header("Content-Type", ContentTypeOf(file));
-    SendBody(req, res, ReadFile(file), faulty ? fault : PathFault{});
+    SendFile(req, res, found.file, faulty ? fault : PathFault{});
 }
 
-void ContentServer::SendBody(const httplib::Request& req, httplib::Response& res, std::string body,
+void ContentServer::SendFile(const httplib::Request& req, httplib::Response& res, const fs::path& file,
                              const PathFault& fault) {
-    const RangeRequest range = RangeRequest::Parse(req.get_header_value("Range"), body.size());
+    const Validators validators = ValidatorsOf(file);
+    res.set_header("Accept-Ranges", "bytes");
+    res.set_header("ETag", validators.etag);
+    res.set_header("Last-Modified", validators.lastModified);
+    res.set_header("Content-Type", ContentTypeOf(file));
+    std::string body = ReadFile(file);
+    const RangeRequest range = RangeApplies(req, validators)
+                                   ? RangeRequest::Parse(req.get_header_value("Range"), body.size())
+                                   : RangeRequest{};
+    // A slice goes as it is: cpp-httplib would otherwise compress it, and a compressed slice is
+    // not the byte range asked for.
+    if (range.kind != RangeRequest::Kind::Whole)
+        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+    SendBody(range, res, std::move(body), fault);
+}
+
+void ContentServer::SendBody(const RangeRequest& range, httplib::Response& res, std::string body,
+                             const PathFault& fault) {
     if (range.kind == RangeRequest::Kind::Unsatisfiable) {
         res.status = 416;
         res.set_header("Content-Range", "bytes */" + std::to_string(body.size()));

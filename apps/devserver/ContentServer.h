@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "apps/devserver/ContentRoot.h"
 
 namespace httplib {
 class Server;
@@ -15,6 +18,8 @@ struct Response;
 }  // namespace httplib
 
 namespace DevServer {
+
+struct RangeRequest;
 
 // What a path answers instead of its file, for the next `times` requests (-1: all of them).
 struct PathFault {
@@ -36,13 +41,19 @@ struct RequestRecord {
 
 // Serves a built content tree over HTTP: files, folders (200 with their index.html, 404 when
 // missing), byte ranges answered here (cpp-httplib's own are not exact), fault knobs per path,
-// and an analytics sink that keeps every body POSTed to it.
+// and an analytics sink that keeps every body POSTed to it. Connections are served by a bounded
+// pool with read and keep-alive time-outs; a connection that sends nothing is not accepted at all
+// for a while, so idle sockets do not hold the workers.
 class ContentServer {
 public:
-    explicit ContentServer(std::filesystem::path root);
+    static constexpr int kWorkers = 64;
+    static constexpr std::size_t kMaxBodyBytes = 1 << 20;
+
+    // Throws std::invalid_argument when the root is not an existing folder.
+    explicit ContentServer(const std::filesystem::path& root);
     ~ContentServer();
 
-    // Binds host:port (0: an ephemeral port); the bound port, or -1.
+    // Binds host:port (0: an ephemeral port) without sharing it; the bound port, or -1 (taken).
     int Bind(const std::string& host, int port);
     // Binds and serves on a thread; false when it cannot bind.
     bool Start(const std::string& host = "127.0.0.1", int port = 0);
@@ -50,10 +61,12 @@ public:
     bool ServeForever();
     void Stop();
     int port() const { return port_; }
+    // "http://<host>:<port><path>", an IPv6 host in brackets.
     std::string Url(const std::string& path) const;
 
-    // Also appends every analytics body, one a line, to this file.
-    void SetAnalyticsFile(std::filesystem::path file);
+    // Also appends every analytics body, one a line, to this file; a POST that cannot be written
+    // there is answered 500. Throws std::runtime_error when the file cannot be opened.
+    void SetAnalyticsFile(const std::filesystem::path& file);
     void SetFault(const std::string& path, PathFault fault);
     void ClearFaults();
     std::vector<RequestRecord> requests() const;
@@ -62,26 +75,32 @@ public:
     int peakConcurrentGets() const;
 
 private:
-    void Install();
+    void Configure();
+    void InstallAnalytics();
+    void InstallFiles();
+    bool StoreAnalytics(const std::string& body);
     void Serve(const httplib::Request& req, httplib::Response& res);
     void Record(const httplib::Request& req);
     void CountGet(int change);
     bool TakeFault(const std::string& path, PathFault* fault);
-    std::filesystem::path Resolve(const std::string& path) const;
-    static void SendBody(const httplib::Request& req, httplib::Response& res, std::string body,
+    static void SendFile(const httplib::Request& req, httplib::Response& res,
+                         const std::filesystem::path& file, const PathFault& fault);
+    static void SendBody(const RangeRequest& range, httplib::Response& res, std::string body,
                          const PathFault& fault);
 
-    std::filesystem::path root_;
+    ContentRoot root_;
+    std::string host_ = "127.0.0.1";
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = -1;
+    int listenSocket_ = -1;  // the last socket cpp-httplib made to listen on
     int activeGets_ = 0;
     int peakGets_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, PathFault> faults_;
     std::vector<RequestRecord> requests_;
     std::vector<std::string> analytics_;
-    std::filesystem::path analyticsFile_;
+    std::ofstream analyticsFile_;
 };
 
 }  // namespace DevServer

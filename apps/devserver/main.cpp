@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <stdexcept>
 
 #include "apps/devserver/ContentServer.h"
 
@@ -14,13 +15,18 @@ int main(int argc, char** argv) {
     std::string analytics;
     app.add_option("--analytics-log", analytics, "Append every POSTed body to this file");
     CLI11_PARSE(app, argc, argv);
-    DevServer::ContentServer server(root);
-    if (!analytics.empty()) server.SetAnalyticsFile(analytics);
-    const int bound = server.Bind(host, port);
-    if (bound < 0) {
-        std::cerr << "vantle-devserver: cannot listen on " << host << ":" << port << "\n";
+    try {
+        DevServer::ContentServer server(root);
+        if (!analytics.empty()) server.SetAnalyticsFile(analytics);
+        if (server.Bind(host, port) < 0) {
+            std::cerr << "vantle-devserver: cannot listen on " << host << ":" << port
+                      << " (taken or not an address of this machine)\n";
+            return 1;
+        }
+        std::cout << "Serving " << root << " on " << server.Url("") << "\n" << std::flush;
+        return server.ServeForever() ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "vantle-devserver: " << e.what() << "\n";
         return 1;
     }
-    std::cout << "Serving " << root << " on http://" << host << ":" << bound << "\n" << std::flush;
-    return server.ServeForever() ? 0 : 1;
 }

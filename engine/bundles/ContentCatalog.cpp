@@ -40,10 +40,24 @@ const Json& Array(const Json& object, const char* name, const std::string& where
     return value;
 }
 
-bool IsHex32(std::string_view text) {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+bool IsHex(std::string_view text, std::size_t digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
+}
+
+// A local bundle is read from the package's content folder: its path must stay below it.
+bool StaysInFolder(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    for (std::size_t start = 0; start <= path.size();) {
+        const auto slash = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, slash - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = slash + 1;
+    }
+    return true;
 }
 
 BundleInfo ReadBundle(const Json& item, std::size_t index) {
@@ -61,8 +75,13 @@ BundleInfo ReadBundle(const Json& item, std::size_t index) {
     if (!remote.IsBool()) throw CatalogFormatError(where + ": \"remote\" is not a boolean");
     bundle.size = size.GetUint64();
     bundle.remote = remote.GetBool();
-    if (!IsHex32(bundle.hexName) || !IsHex32(bundle.hash))
+    if (!IsHex(bundle.hexName, 32) || !IsHex(bundle.hash, 32))
         throw CatalogFormatError(where + ": \"hexName\" and \"hash\" must be 32 lower-case hex digits");
+    if (!IsHex(bundle.digest, 64))
+        throw CatalogFormatError(where + ": \"digest\" must be a SHA-256 in 64 lower-case hex digits");
+    if (!bundle.remote && !StaysInFolder(bundle.loadPath))
+        throw CatalogFormatError(where + ": the local \"loadPath\" \"" + bundle.loadPath +
+                                 "\" leaves the package's content folder");
     return bundle;
 }
 

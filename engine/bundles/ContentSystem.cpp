@@ -281,7 +281,8 @@ std::shared_ptr<Object> ContentSystem::Import(const ResourceLocation& location) 
     if (!product || !classified)
         throw std::runtime_error("Asset " + location.primaryKey + " has an unknown type");
     const ResourceFile file{location.internalId, location.internalId, classified->second};
-    std::string bytes = BundleArchive::ReadEntry(BundlePath(bundle), location.internalId);
+    std::string bytes = BundleArchive::ReadEntry(BundlePath(bundle), location.internalId,
+                                                 BundleArchive::EntryLimit(bundle.size));
     if (*product != AssetProduct::Sprite) return AssetImporter::Import(file, *product, std::move(bytes), {});
     auto texture = std::dynamic_pointer_cast<Texture2D>(
         AssetImporter::Import(file, AssetProduct::Texture2D, std::move(bytes), {}));

@@ -44,6 +44,13 @@ INSTANTIATE_TEST_SUITE_P(Rfc7233, ByteRangeTest,
                                            RangeCase{"bytes=0-1,3-4", 10, Kind::Whole, 0, 0},
                                            RangeCase{"items=0-1", 10, Kind::Whole, 0, 0},
                                            RangeCase{"bytes=x-1", 10, Kind::Whole, 0, 0},
-                                           RangeCase{" bytes= 2 - 3 ", 10, Kind::Partial, 2, 3}));
+                                           RangeCase{" bytes= 2 - 3 ", 10, Kind::Partial, 2, 3},
+                                           RangeCase{"Bytes=1-2", 10, Kind::Partial, 1, 2},
+                                           RangeCase{"BYTES=0-0", 10, Kind::Partial, 0, 0},
+                                           RangeCase{"bytes=, 3-4 ,", 10, Kind::Partial, 3, 4},
+                                           RangeCase{"bytes=,,", 10, Kind::Whole, 0, 0},
+                                           RangeCase{"bytes=", 10, Kind::Whole, 0, 0},
+                                           RangeCase{"bytes=1-2, x", 10, Kind::Whole, 0, 0},
+                                           RangeCase{"bytes0-1", 10, Kind::Whole, 0, 0}));
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(ContentBuilderTest, BuildsTheSameBytesTwiceWithCatalogHashAndFolderIndexe
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(ui->loadPath, "http://ph/remoteLoadFolder/" + ui->fileName());
     EXPECT_EQ(Engine::ContentDigest::OfFile(folder / ui->fileName()), ui->digest);
-    EXPECT_EQ(Engine::BundleArchive::ReadEntry(folder / ui->fileName(), "Assets/UI/title.txt"), "Title");
+    EXPECT_EQ(Engine::BundleArchive::ReadEntry(folder / ui->fileName(), "Assets/UI/title.txt", 5), "Title");
     EXPECT_EQ(catalog.FindBundle("lua")->loadPath, catalog.FindBundle("lua")->fileName());
     EXPECT_EQ(catalog.Locate("Assets/UI/icon.png").front().resourceType, "Sprite");
     EXPECT_EQ(catalog.Locate("Assets/Scripts/a.lua.bytes").front().bundle, "lua");  // first matching group

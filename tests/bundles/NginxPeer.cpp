@@ -62,7 +62,7 @@ void NginxPeer::WriteConfig() const {
     const std::string work = workDir_.string();
     std::ofstream(workDir_ / "nginx.conf")
         << "daemon off;\nmaster_process off;\nworker_processes 1;\npid " << work << "/nginx.pid;\n"
-        << "error_log " << work << "/error.log;\nevents { worker_connections 64; }\nhttp {\n"
+        << "error_log " << work << "/error.log;\nevents { worker_connections 1024; }\nhttp {\n"
         << "  access_log off;\n  client_body_temp_path " << work << "/body;\n  proxy_temp_path " << work
         << "/proxy;\n  fastcgi_temp_path " << work << "/fastcgi;\n  uwsgi_temp_path " << work << "/uwsgi;\n"
         << "  scgi_temp_path " << work << "/scgi;\n"

@@ -19,6 +19,7 @@ public:
     // Starts nginx and waits (bounded) until it accepts connections.
     bool Start();
     std::string Url(const std::string& path) const;
+    int port() const { return port_; }
 
 private:
     void WriteConfig() const;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebRequestAsyncOperation.h"
 #include "tests/bundles/ContentFixture.h"
+#include "tests/bundles/IdleConnections.h"
 #include "tests/bundles/NginxPeer.h"
 
 namespace vantle::test {
@@ -50,6 +52,67 @@ TEST_F(NginxTest, ServesTheFolderProbeAndTheSameDownloadIncludingResumption) {
     }
     const auto asset = system->LoadAsset("Assets/Data/levels.json");
     EXPECT_TRUE(Await(asset)) << asset->error();
+}
+
+struct Answer {
+    int status = 0;
+    std::string body;
+    std::string contentRange;
+    bool operator==(const Answer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Answer& a) {
+    return os << a.status << " [" << a.contentRange << "] " << a.body.size() << " bytes";
+}
+
+Answer Ask(int port, const std::string& path, const httplib::Headers& headers) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(1);
+    client.set_read_timeout(1);
+    const auto res = client.Get(path, headers);
+    if (!res) return {};
+    // Error pages differ in their text, not in what they mean.
+    return {res->status, res->status < 300 ? res->body : "", res->get_header_value("Content-Range")};
+}
+
+// The forms both servers parse; several ranges differ on purpose (nginx answers multipart,
+// we answer the whole body, as a server may).
+TEST_F(NginxTest, AnswersRangesAndIfRangeAsNginxDoesOnTheSameFile) {
+    const std::string path = BundlePath("big");
+    const auto size = RemoteBundle("big").size;
+    const auto head = httplib::Client("127.0.0.1", nginx_.port()).Get(path);
+    ASSERT_TRUE(head);
+    const std::string etag = head->get_header_value("ETag");
+    ASSERT_FALSE(etag.empty());
+    const std::vector<httplib::Headers> cases{
+        {},
+        {{"Range", "bytes=0-99"}},
+        {{"Range", "bytes=100-"}},
+        {{"Range", "bytes=100-" + std::to_string(size * 2)}},
+        {{"Range", "bytes=-300"}},
+        {{"Range", "bytes=-" + std::to_string(size * 2)}},
+        {{"Range", "bytes=" + std::to_string(size) + "-"}},
+        {{"Range", "bytes=0-99"}, {"If-Range", etag}},
+        {{"Range", "bytes=0-99"}, {"If-Range", "\"not-the-file\""}},
+        {{"Range", "bytes=0-99"}, {"If-Range", "Thu, 01 Jan 1970 00:00:00 GMT"}},
+    };
+    for (const auto& headers : cases) {
+        const std::string label = headers.empty() ? "none" : headers.begin()->second;
+        const Answer ours = Ask(server_->port(), path, headers);
+        EXPECT_NE(ours.status, 0) << label;
+        EXPECT_EQ(ours, Ask(nginx_.port(), path, headers)) << label;
+    }
+}
+
+// nginx is the yardstick: with many silent and many half-sent connections open, both still
+// answer a new request well within a second.
+TEST_F(NginxTest, BothKeepAnsweringWhileManyConnectionsHoldStill) {
+    for (const int port : {server_->port(), nginx_.port()}) {
+        const IdleConnections silent(port, 200);
+        const IdleConnections stuck(port, DevServer::ContentServer::kWorkers / 2, "GET / HTTP/1.1\r\nHost: x");
+        ASSERT_EQ(silent.open() + stuck.open(), 200 + DevServer::ContentServer::kWorkers / 2) << port;
+        EXPECT_EQ(Ask(port, BundlePath("big"), {}).status, 200) << (port == nginx_.port() ? "nginx" : "ours");
+    }
 }
 
 }  // namespace
