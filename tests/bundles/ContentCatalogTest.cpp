@@ -67,4 +67,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedCatalogTest,
                                            std::pair{"\"remote\": true", "\"remote\": 1"},
                                            std::pair{"{", "["}, std::pair{"\"assets\"", "\"asset\""}));
 
+TEST(ContentCatalogTest, RefusesLocalPathsLeavingThePackageAndDigestsThatAreNotSha256) {
+    const std::string json = Sample().ToJson();
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"\"loadPath\": \"base.bundle\"", "\"loadPath\": \"../base.bundle\""},
+        {"\"loadPath\": \"base.bundle\"", "\"loadPath\": \"/etc/base.bundle\""},
+        {"\"loadPath\": \"base.bundle\"", "\"loadPath\": \"sub/../../base.bundle\""},
+        {"\"loadPath\": \"base.bundle\"", "\"loadPath\": \"sub\\\\..\\\\base.bundle\""},
+        {"\"loadPath\": \"base.bundle\"", "\"loadPath\": \"\""},
+        {std::string(64, '3'), std::string(63, '3') + "g"},
+        {std::string(64, '3'), std::string(32, '3')},
+        {std::string(64, 'c'), std::string(64, 'C')},
+    };
+    for (const auto& [from, to] : cases) {
+        std::string broken = json;
+        broken.replace(broken.find(from), from.size(), to);
+        try {
+            ContentCatalog::Parse(broken);
+            ADD_FAILURE() << "accepted: " << to;
+        } catch (const CatalogFormatError& e) {
+            const std::string reason = e.what();
+            EXPECT_TRUE(reason.find("loadPath") != std::string::npos || reason.find("digest") != std::string::npos)
+                << reason;
+        }
+    }
+    std::string nested = json;
+    const std::string local = "\"loadPath\": \"base.bundle\"";
+    nested.replace(nested.find(local), local.size(), "\"loadPath\": \"bundles/base.bundle\"");
+    EXPECT_EQ(ContentCatalog::Parse(nested).FindBundle("base")->loadPath, "bundles/base.bundle");
+}
+
 }  // namespace

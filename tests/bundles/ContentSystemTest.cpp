@@ -197,6 +197,33 @@ TEST_F(ContentSystemTest, EveryRetryPassesTheHookWithThePlaceholderUrl) {
     mirror.Stop();
 }
 
+// Rewrites the uncompressed size that every header of the archive claims, as a zip bomb would.
+void ClaimInflatedSize(const fs::path& bundle, std::uint32_t size) {
+    std::fstream file(bundle, std::ios::binary | std::ios::in | std::ios::out);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto patch = [&](const std::string& signature, std::size_t field) {
+        for (auto at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 1)) {
+            for (int i = 0; i < 4; ++i) bytes[at + field + i] = static_cast<char>(size >> (8 * i));
+        }
+    };
+    patch(std::string("PK\x03\x04", 4), 22);  // local header
+    patch(std::string("PK\x01\x02", 4), 24);  // central directory
+    file.seekp(0);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(ContentSystemTest, ABundleEntryClaimingMoreThanItsBundleCanHoldIsNotRead) {
+    auto system = MakeSystem();
+    ASSERT_TRUE(Await(system->Initialize()));
+    const auto* texts = system->catalog().FindBundle("texts");
+    ASSERT_NE(texts, nullptr);
+    ClaimInflatedSize(packageDir_ / "content" / texts->loadPath, 0xF0000000u);
+    const auto load = system->LoadAsset("Assets/Texts/welcome.txt");
+    ASSERT_TRUE(Pump([&] { return load->isDone(); }));
+    EXPECT_EQ(load->status(), Engine::OperationStatus::Failed);
+    EXPECT_NE(load->error().find("more than the"), std::string::npos) << load->error();
+}
+
 TEST_F(ContentSystemTest, ReleaseCountsReferencesAndRefusesForeignAssets) {
     auto system = MakeSystem();
     ASSERT_TRUE(Await(system->Initialize()));
