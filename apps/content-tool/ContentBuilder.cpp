@@ -85,7 +85,8 @@ void CheckLink(const fs::path& link, const fs::path& source) {
     std::error_code ec;
     const fs::path target = fs::canonical(link, ec);
     if (ec) throw std::runtime_error(link.string() + " is a dangling link");
-    if (fs::is_directory(target)) throw std::runtime_error(link.string() + " links to a folder (not followed)");
+    if (fs::is_directory(target))
+        throw std::runtime_error(link.string() + " links to a folder (not followed)");
     if (!Inside(source, target))
         throw std::runtime_error(link.string() + " links outside the content folder, to " + target.string());
 }
@@ -106,7 +107,8 @@ std::vector<std::string> ContentBuilder::AssetKeys() const {
     for (const auto& entry : fs::recursive_directory_iterator(assets)) {
         if (entry.is_symlink()) CheckLink(entry.path(), source);
         if (entry.is_directory()) continue;
-        if (!entry.is_regular_file()) throw std::runtime_error(entry.path().string() + " is not a regular file");
+        if (!entry.is_regular_file())
+            throw std::runtime_error(entry.path().string() + " is not a regular file");
         // The key is the path as found under the source, never where a link leads.
         const std::string key = entry.path().lexically_relative(options_.source).generic_string();
         if (Engine::ResourceFiles::Classify(entry.path().filename().string())) keys.push_back(key);
@@ -143,7 +145,8 @@ Engine::BundleInfo ContentBuilder::WriteBundle(const ContentGroup& group,
     int error = 0;
     zip_t* archive = zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &error);
     if (!archive)
-        throw std::runtime_error("Cannot create " + temp.string() + ": " + Engine::BundleArchive::ErrorText(error));
+        throw std::runtime_error("Cannot create " + temp.string() + ": " +
+                                 Engine::BundleArchive::ErrorText(error));
     try {
         for (const std::string& key : keys) AddEntry(archive, key, ReadBytes(options_.source / key));
     } catch (...) {

@@ -42,7 +42,6 @@ private:
     BuildOptions options_;
     std::filesystem::path folder_;   // <output>/<version>
     std::filesystem::path staging_;  // <output>/.<version>.building
-
 };
 
 }  // namespace ContentTool

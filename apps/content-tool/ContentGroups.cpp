@@ -96,8 +96,9 @@ ContentGroups ContentGroups::Parse(std::string_view json) {
     rapidjson::Document doc;
     doc.Parse(json.data(), json.size());
     if (doc.HasParseError())
-        throw GroupsFileError(std::string("The groups file is not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                              " (offset " + std::to_string(doc.GetErrorOffset()) + ")");
+        throw GroupsFileError(std::string("The groups file is not JSON: ") +
+                              rapidjson::GetParseError_En(doc.GetParseError()) + " (offset " +
+                              std::to_string(doc.GetErrorOffset()) + ")");
     if (!doc.IsObject()) throw GroupsFileError("The groups file is not a JSON object");
     CheckKeys(doc, kFileKeys, "groups file");
     ContentGroups groups;

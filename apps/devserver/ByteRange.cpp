@@ -24,9 +24,8 @@ std::string_view Trim(std::string_view text) {
 
 bool IsBytesUnit(std::string_view unit) {
     constexpr std::string_view kBytes = "bytes";
-    return std::equal(unit.begin(), unit.end(), kBytes.begin(), kBytes.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return std::equal(unit.begin(), unit.end(), kBytes.begin(), kBytes.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // The non-empty elements of a "#" list; empty ones (", ,") are allowed and skipped.

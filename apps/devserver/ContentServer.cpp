@@ -1,7 +1,6 @@
 #include "apps/devserver/ContentServer.h"
 
 #include <httplib.h>
-
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>

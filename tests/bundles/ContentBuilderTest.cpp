@@ -30,7 +30,8 @@ protected:
             .Build();
     }
     // The build's error text, or "" when it succeeded.
-    std::string BuildError(const std::string& out, std::string version = "2.0.0", std::string inpack = "1.0.0") {
+    std::string BuildError(const std::string& out, std::string version = "2.0.0",
+                           std::string inpack = "1.0.0") {
         try {
             ContentTool::ContentBuilder({temp_.path() / "src", temp_.path() / out, version, inpack}).Build();
             return "";
@@ -112,12 +113,13 @@ TEST_F(ContentBuilderTest, TakesLinksOnlyToFilesInsideTheSourceUnderTheLinksOwnK
         fs::create_symlink(target, link);
         EXPECT_NE(BuildError("out").find(reason), std::string::npos) << target << ": " << BuildError("out");
     }
-    EXPECT_FALSE(fs::exists(temp_.path() / "out"/ "2.0.0"));
+    EXPECT_FALSE(fs::exists(temp_.path() / "out" / "2.0.0"));
 }
 
 TEST_F(ContentBuilderTest, RefusesIncludesThatReachOutOrMatchEverything) {
     Write("Assets/UI/x.txt", "x");
-    for (const char* include : {"", "../", "Assets/../", "Assets/./UI/", "Assets//UI/", "UI/", "Assets\\UI"}) {
+    for (const char* include :
+         {"", "../", "Assets/../", "Assets/./UI/", "Assets//UI/", "UI/", "Assets\\UI"}) {
         WriteGroups(std::string(R"([{"name": "ui", "include": [")") + include + R"("]}])");
         EXPECT_THROW(Build("out"), ContentTool::GroupsFileError) << include;
     }

@@ -87,7 +87,8 @@ TEST(ContentCatalogTest, RefusesLocalPathsLeavingThePackageAndDigestsThatAreNotS
             ADD_FAILURE() << "accepted: " << to;
         } catch (const CatalogFormatError& e) {
             const std::string reason = e.what();
-            EXPECT_TRUE(reason.find("loadPath") != std::string::npos || reason.find("digest") != std::string::npos)
+            EXPECT_TRUE(reason.find("loadPath") != std::string::npos ||
+                        reason.find("digest") != std::string::npos)
                 << reason;
         }
     }

@@ -113,7 +113,8 @@ TEST_F(ContentServerTest, KeepsAnsweringWhileManyConnectionsAreIdleOrStuckMidReq
 
 TEST_F(ContentServerTest, ARangeIsNeverAnsweredWithACompressedSlice) {
     const std::string whole = R"({"catalog": "of some length"})";
-    const auto res = client_->Get("/1.0.1/catalog.json", {{"Range", "bytes=2-8"}, {"Accept-Encoding", "gzip"}});
+    const auto res =
+        client_->Get("/1.0.1/catalog.json", {{"Range", "bytes=2-8"}, {"Accept-Encoding", "gzip"}});
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 206);
     EXPECT_EQ(res->get_header_value("Content-Encoding"), "");
@@ -156,7 +157,8 @@ TEST_F(ContentServerTest, KeepsEveryAnalyticsBody) {
 }
 
 TEST_F(ContentServerTest, AnAnalyticsLogThatCannotBeOpenedIsRefusedAtOnce) {
-    EXPECT_THROW(server_->SetAnalyticsFile(temp_.path() / "no/such/folder/analytics.log"), std::runtime_error);
+    EXPECT_THROW(server_->SetAnalyticsFile(temp_.path() / "no/such/folder/analytics.log"),
+                 std::runtime_error);
 }
 
 TEST_F(ContentServerTest, APostThatCannotBeStoredIsNotAnswered200) {

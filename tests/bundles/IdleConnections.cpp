@@ -18,8 +18,8 @@ IdleConnections::IdleConnections(int port, int count, std::string_view sendFirst
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         if (fd < 0) break;
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-            (!sendFirst.empty() &&
-             send(fd, sendFirst.data(), sendFirst.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(sendFirst.size()))) {
+            (!sendFirst.empty() && send(fd, sendFirst.data(), sendFirst.size(), MSG_NOSIGNAL) !=
+                                       static_cast<ssize_t>(sendFirst.size()))) {
             close(fd);
             break;
         }

@@ -109,7 +109,8 @@ TEST_F(NginxTest, AnswersRangesAndIfRangeAsNginxDoesOnTheSameFile) {
 TEST_F(NginxTest, BothKeepAnsweringWhileManyConnectionsHoldStill) {
     for (const int port : {server_->port(), nginx_.port()}) {
         const IdleConnections silent(port, 200);
-        const IdleConnections stuck(port, DevServer::ContentServer::kWorkers / 2, "GET / HTTP/1.1\r\nHost: x");
+        const IdleConnections stuck(port, DevServer::ContentServer::kWorkers / 2,
+                                    "GET / HTTP/1.1\r\nHost: x");
         ASSERT_EQ(silent.open() + stuck.open(), 200 + DevServer::ContentServer::kWorkers / 2) << port;
         EXPECT_EQ(Ask(port, BundlePath("big"), {}).status, 200) << (port == nginx_.port() ? "nginx" : "ours");
     }
