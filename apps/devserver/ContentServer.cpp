@@ -103,10 +103,31 @@ void ContentServer::Configure() {
     server_->set_keep_alive_timeout(kKeepAliveSeconds);
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (!ContentRoot::HasControlBytes(req.path)) return httplib::Server::HandlerResponse::Unhandled;
-        res.status = 400;
-        return httplib::Server::HandlerResponse::Handled;
+        return RefusedPath(req, res) ? httplib::Server::HandlerResponse::Handled
+                                     : httplib::Server::HandlerResponse::Unhandled;
     });
+    server_->set_error_handler(
+        httplib::Server::HandlerWithResponse([this](const httplib::Request& req, httplib::Response& res) {
+            if (!RefusedRangeHeader(req, res)) return httplib::Server::HandlerResponse::Unhandled;
+            res.status = 200;
+            if (!RefusedPath(req, res)) Serve(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+}
+
+bool ContentServer::RefusedPath(const httplib::Request& req, httplib::Response& res) {
+    if (!ContentRoot::HasControlBytes(req.path)) return false;
+    res.status = 400;
+    return true;
+}
+
+// cpp-httplib answers 416 by itself, before any handler, to a Range header its own pattern does
+// not take (another case of the unit, empty list elements, an unknown unit...). Such a GET is
+// answered here instead, with the header read by our parser, which ignores what RFC 7233 says
+// to ignore. Our own 416 always carries Content-Range.
+bool ContentServer::RefusedRangeHeader(const httplib::Request& req, const httplib::Response& res) {
+    return res.status == 416 && !res.has_header("Content-Range") &&
+           (req.method == "GET" || req.method == "HEAD");
 }
 
 void ContentServer::InstallAnalytics() {

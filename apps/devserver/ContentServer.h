@@ -76,6 +76,8 @@ public:
 
 private:
     void Configure();
+    static bool RefusedPath(const httplib::Request& req, httplib::Response& res);
+    static bool RefusedRangeHeader(const httplib::Request& req, const httplib::Response& res);
     void InstallAnalytics();
     void InstallFiles();
     bool StoreAnalytics(const std::string& body);

@@ -64,7 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Answer{"/1.0.1/file.bin", "bytes=5-20", 206, "56789", "bytes 5-9/10"},
                       Answer{"/1.0.1/file.bin", "bytes=-2", 206, "89", "bytes 8-9/10"},
                       Answer{"/1.0.1/file.bin", "bytes=10-", 416, "", "bytes */10"},
-                      Answer{"/1.0.1/file.bin", "bytes=0-1, 3-4", 200, "0123456789", ""}));
+                      Answer{"/1.0.1/file.bin", "bytes=0-1, 3-4", 200, "0123456789", ""},
+                      Answer{"/1.0.1/file.bin", "Bytes=1-2", 206, "12", "bytes 1-2/10"},
+                      Answer{"/1.0.1/file.bin", "bytes=, 3-4 ,", 206, "34", "bytes 3-4/10"},
+                      Answer{"/1.0.1/file.bin", "bytes=4-2", 200, "0123456789", ""},
+                      Answer{"/1.0.1/file.bin", "pages=1-2", 200, "0123456789", ""},
+                      Answer{"/1.0.1/file.bin", "bytes=x-1", 200, "0123456789", ""},
+                      Answer{"/1.0.1/file.bin", "bytes=0-1 ,", 206, "01", "bytes 0-1/10"},
+                      Answer{"/1.0.1/missing.bin", "pages=1-2", 404, "", ""},
+                      Answer{"/1.0.1/%00", "pages=1-2", 400, "", ""}));
 
 TEST_F(ContentServerTest, RefusesARootThatIsNotAFolder) {
     EXPECT_THROW(DevServer::ContentServer(temp_.path() / "missing"), std::invalid_argument);

@@ -75,8 +75,10 @@ Answer Ask(int port, const std::string& path, const httplib::Headers& headers) {
     return {res->status, res->status < 300 ? res->body : "", res->get_header_value("Content-Range")};
 }
 
-// The forms both servers parse; several ranges differ on purpose (nginx answers multipart,
-// we answer the whole body, as a server may).
+// The forms both servers read alike. nginx departs from RFC 7233 on others, where we follow the
+// RFC (see ContentServerTest): it answers 416 to empty list elements ("bytes=, 0-99") and to an
+// invalid set ("bytes=99-0", "bytes=x-1") that the RFC has ignored, and multipart to several
+// ranges, which we may and do answer whole.
 TEST_F(NginxTest, AnswersRangesAndIfRangeAsNginxDoesOnTheSameFile) {
     const std::string path = BundlePath("big");
     const auto size = RemoteBundle("big").size;
@@ -92,6 +94,9 @@ TEST_F(NginxTest, AnswersRangesAndIfRangeAsNginxDoesOnTheSameFile) {
         {{"Range", "bytes=-300"}},
         {{"Range", "bytes=-" + std::to_string(size * 2)}},
         {{"Range", "bytes=" + std::to_string(size) + "-"}},
+        {{"Range", "Bytes=0-99"}},
+        {{"Range", "BYTES=10-19"}},
+        {{"Range", "pages=0-99"}},
         {{"Range", "bytes=0-99"}, {"If-Range", etag}},
         {{"Range", "bytes=0-99"}, {"If-Range", "\"not-the-file\""}},
         {{"Range", "bytes=0-99"}, {"If-Range", "Thu, 01 Jan 1970 00:00:00 GMT"}},
