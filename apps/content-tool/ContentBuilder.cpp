@@ -195,8 +195,12 @@ Engine::ContentCatalog ContentBuilder::Build() {
 void ContentBuilder::Publish() const {
     const fs::path old = options_.output / ("." + options_.version + ".old");
     fs::remove_all(old);
-    if (fs::exists(folder_)) fs::rename(folder_, old);
-    fs::rename(staging_, folder_);
+    const bool replacing = fs::exists(folder_);
+    if (replacing) fs::rename(folder_, old);
+    std::error_code ec;
+    fs::rename(staging_, folder_, ec);
+    if (ec && replacing) fs::rename(old, folder_);
+    if (ec) throw fs::filesystem_error("Cannot move the build into place", staging_, folder_, ec);
     fs::remove_all(old);
 }
 
