@@ -46,13 +46,13 @@ RangeRequest RangeRequest::Parse(std::string_view header, std::uint64_t size) {
     header = Trim(header);
     const auto equals = header.find('=');
     if (equals == std::string_view::npos || !IsBytesUnit(Trim(header.substr(0, equals)))) return {};
-    const auto specs = ListElements(header.substr(equals + 1));
-    if (specs.size() != 1) return {};  // none is invalid; several we may ignore
-    const std::string_view spec = specs.front();
-    const auto dash = spec.find('-');
+    const auto elements = ListElements(header.substr(equals + 1));
+    if (elements.size() != 1) return {};  // none is invalid; several we may ignore
+    const std::string_view range = elements.front();
+    const auto dash = range.find('-');
     if (dash == std::string_view::npos) return {};
-    const std::string_view firstText = Trim(spec.substr(0, dash));
-    const std::string_view lastText = Trim(spec.substr(dash + 1));
+    const std::string_view firstText = Trim(range.substr(0, dash));
+    const std::string_view lastText = Trim(range.substr(dash + 1));
     const auto unsatisfiable = RangeRequest{Kind::Unsatisfiable, {}};
     if (firstText.empty()) {  // suffix: the last N bytes
         const auto count = Number(lastText);
