@@ -60,6 +60,10 @@ void BufferBlock::SetData(std::string_view text) {
     SetData(TextBytes(text));
 }
 
+void BufferBlock::SetData(std::string_view text, const TextEncoding& encoding) {
+    SetData(encoding.Encode(text));
+}
+
 std::int32_t BufferBlock::GrowthSize(std::int32_t total) {
     CheckSize(total, kMaxCapacity, "BufferBlock size");
     std::int32_t size = kMinCapacity;
@@ -93,8 +97,16 @@ void BufferBlock::AppendData(std::string_view text) {
     AppendData(TextBytes(text));
 }
 
+void BufferBlock::AppendData(std::string_view text, const TextEncoding& encoding) {
+    AppendData(std::span<const std::uint8_t>(encoding.Encode(text)));
+}
+
 std::string BufferBlock::GetString() const {
     return std::string(reinterpret_cast<const char*>(data_.data()), static_cast<std::size_t>(bytes_));
+}
+
+std::string BufferBlock::GetString(const TextEncoding& encoding) const {
+    return encoding.Decode(content());
 }
 
 void BufferBlock::Reset(std::int32_t max) {
@@ -103,6 +115,10 @@ void BufferBlock::Reset(std::int32_t max) {
 }
 
 void BufferBlock::Enlarge(std::int32_t total) {
+    if (total < bytes_) {
+        throw std::out_of_range("BufferBlock.Enlarge total " + std::to_string(total) + " is below the " +
+                                std::to_string(bytes_) + " bytes held");
+    }
     std::vector<std::uint8_t> grown(static_cast<std::size_t>(GrowthSize(total)), 0);
     std::copy_n(data_.begin(), bytes_, grown.begin());
     data_.swap(grown);

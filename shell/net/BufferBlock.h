@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/net/TextEncoding.h"
+
 namespace NetLib {
 
 // A growable byte block for bodies and datagrams. The storage's size is the capacity; `Bytes` counts
@@ -30,6 +32,7 @@ public:
     void SetData(std::vector<std::uint8_t>&& data);
     // Text is kept as its UTF-8 bytes, without a byte-order mark.
     void SetData(std::string_view text);
+    void SetData(std::string_view text, const TextEncoding& encoding);
 
     // Room for `bytes` more bytes after Bytes; Bytes itself is unchanged.
     void Hold(std::int32_t bytes);
@@ -38,12 +41,15 @@ public:
     void AppendData(std::span<const std::uint8_t> data, std::int32_t bytes);
     void AppendData(std::span<const std::uint8_t> data);
     void AppendData(std::string_view text);
+    void AppendData(std::string_view text, const TextEncoding& encoding);
     std::string GetString() const;
+    std::string GetString(const TextEncoding& encoding) const;
 
     void Clear() { bytes_ = 0; }
     // Drops the storage when it is larger than `max`; Bytes becomes 0 either way.
     void Reset(std::int32_t max = 0);
-    // New storage of the growth size for `total`, keeping the valid bytes.
+    // New storage of the growth size for `total`, keeping the valid bytes; a total below Bytes would
+    // not hold them and throws std::out_of_range.
     void Enlarge(std::int32_t total);
 
     std::int32_t Bytes() const { return bytes_; }

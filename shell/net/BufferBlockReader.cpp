@@ -6,8 +6,14 @@
 #include "shell/net/MessageId.h"
 
 void BufferBlockReader::Init(NetLib::BufferBlock* buf) {
+    kept_.reset();
     buf_ = buf;
     totalRead_ = 0;
+}
+
+void BufferBlockReader::Init(std::shared_ptr<NetLib::BufferBlock> buf) {
+    Init(buf.get());
+    kept_ = std::move(buf);
 }
 
 const NetLib::BufferBlock& BufferBlockReader::Block() const {

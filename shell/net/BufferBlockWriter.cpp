@@ -5,8 +5,14 @@
 #include "shell/net/MessageId.h"
 
 void BufferBlockWriter::Init(NetLib::BufferBlock* buf) {
+    kept_.reset();
     buf_ = buf;
     totalWrite_ = 0;
+}
+
+void BufferBlockWriter::Init(std::shared_ptr<NetLib::BufferBlock> buf) {
+    Init(buf.get());
+    kept_ = std::move(buf);
 }
 
 NetLib::BufferBlock& BufferBlockWriter::Block() {

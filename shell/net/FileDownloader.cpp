@@ -61,7 +61,10 @@ void FileDownloader::DownloadBody(std::int32_t bytes) {
 }
 
 void FileDownloader::FinishResponse() {
-    CloseFile();
+    const bool open = stream_ != nullptr;
+    if (open && !CloseFile()) {
+        throw std::system_error(errno, std::generic_category(), "FileDownloader cannot write " + Path);
+    }
     if (State == RangeState::Unavailable || State == RangeState::Error) State = RangeState::Disable;
 }
 
@@ -79,10 +82,11 @@ void FileDownloader::OpenFile(const char* mode) {
     }
 }
 
-void FileDownloader::CloseFile() {
-    if (stream_ == nullptr) return;
-    std::fclose(stream_);
+bool FileDownloader::CloseFile() {
+    if (stream_ == nullptr) return true;
+    const bool flushed = std::fclose(stream_) == 0;
     stream_ = nullptr;
+    return flushed;
 }
 
 }  // namespace NetLib

@@ -12,7 +12,9 @@
 namespace NetLib {
 
 // Streams a GET response into a file, resuming an interrupted download with a range request for the
-// bytes after those already written. The file survives a failed request.
+// bytes after those already written. The file survives a failed request. A file that cannot be
+// opened or written fails the request (Abort, with the reason); the response is not reported as
+// received.
 class FileDownloader : public HttpRequest, public Orvane::List::SlistNode<FileDownloader> {
 public:
     static constexpr std::size_t kCopyBytes = 1024;
@@ -43,7 +45,8 @@ protected:
 
 private:
     void OpenFile(const char* mode);
-    void CloseFile();
+    // False when data the stream still buffered could not be written.
+    bool CloseFile();
 
     std::FILE* stream_ = nullptr;
     std::array<std::uint8_t, kCopyBytes> data_{};

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "shell/net/NativeCall.h"
@@ -43,6 +45,7 @@ void GeneralHttpRequest::Init(std::uint64_t messageId, std::string_view url, std
                               std::uint32_t timeout_ms, std::uint32_t retry) {
     HttpRequest::Init(messageId, url, method, timeout_ms, 1.0f, retry);
     ResponseHeaders.Clear();
+    MaxResponseBytes = BufferBlock::kMaxCapacity;
 }
 
 bool GeneralHttpRequest::CompressBody(std::string_view method) {
@@ -84,6 +87,10 @@ void GeneralHttpRequest::CaptureHeader(const std::string& key, const std::string
 }
 
 void GeneralHttpRequest::DownloadBody(std::int32_t bytes) {
+    if (bytes > MaxResponseBytes - RespBody.Bytes()) {
+        throw std::length_error("response body over the limit of " + std::to_string(MaxResponseBytes) +
+                                " bytes");
+    }
     RespBody.Hold(bytes);
     Reader.Read(RespBody.writable(), 0, bytes);
     RespBody.Commit(bytes);

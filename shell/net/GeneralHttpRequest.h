@@ -15,6 +15,8 @@ public:
     // Bodies above this are dropped when the request finishes, so pooled requests stay small.
     static constexpr std::int32_t kRetainedBodyBytes = 8192;
 
+    // A response body that would grow past this fails the request (Abort) instead of being cut.
+    std::int32_t MaxResponseBytes = BufferBlock::kMaxCapacity;
     BufferBlock ReqBody;
     HeaderMap ResponseHeaders;  // lower-cased names; a repeated header keeps its last value
     BufferBlock RespBody;
@@ -28,7 +30,11 @@ public:
     }
     void AppendBody(std::span<const std::uint8_t> data) { ReqBody.AppendData(data); }
     void SetRequestString(std::string_view text) { ReqBody.SetData(text); }
+    void SetRequestString(std::string_view text, const TextEncoding& encoding) {
+        ReqBody.SetData(text, encoding);
+    }
     std::string GetResponseString() const { return RespBody.GetString(); }
+    std::string GetResponseString(const TextEncoding& encoding) const { return RespBody.GetString(encoding); }
     std::int32_t ContentLength() const { return ReqBody.Bytes(); }
     // Compresses the body with "deflate" (raw DEFLATE) or "gzip", any letter case, and sets
     // Content-Encoding to `method` as given. False, with body and headers unchanged, when the body is

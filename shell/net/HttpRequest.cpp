@@ -135,6 +135,9 @@ void HttpRequest::Configure() {
 void HttpRequest::Send() {
     if (RefCount <= 0) throw std::logic_error("HttpRequest.Send: the request is not held");
     if (Handler != nullptr) throw std::logic_error("HttpRequest.Send: the request is already in flight");
+    // The finishing send's hold ends when the callback returns; this send needs one of its own.
+    if (completing_ && RefCount == 1) Retain();
+    failure_.clear();
     NetLibManager* manager = owner();
     Handler = manager != nullptr ? manager->CreateHttpRequestHandler() : nullptr;
     if (Handler == nullptr) {
@@ -242,19 +245,30 @@ void HttpRequest::HandleFinish(std::int32_t code) {
         netlib_release_http_request(Handler);
     }
     Handler = nullptr;
-    Shutdown(static_cast<ResultCode>(code), finishError_);
+    if (Failed()) {
+        Shutdown(ResultCode::Abort, failure_);
+    } else {
+        Shutdown(static_cast<ResultCode>(code), finishError_);
+    }
+}
+
+void HttpRequest::Fail(std::string_view reason) {
+    if (Failed()) return;
+    failure_ = reason.empty() ? std::string_view("request failed") : reason;
+    if (Handler != nullptr) netlib_abort_http_request(Handler, failure_.c_str());
 }
 
 void HttpRequest::InvokeCallback() {
     NetLibManager* manager = owner();
     if (!Callback || manager == nullptr || !manager->Working()) return;
-    // A callback that throws must not keep the request from going back to its pool.
-    try {
+    // A callback that throws, whatever it throws, must not keep the request from its pool.
+    const bool outer = completing_;
+    completing_ = true;
+    RunGuarded([this] {
         const CompletionFn callback = Callback;
         callback();
-    } catch (const std::exception& e) {
-        Engine::Debug::LogException(e);
-    }
+    });
+    completing_ = outer;
 }
 
 void HttpRequest::Shutdown(ResultCode rcode, std::string_view msg) {
@@ -266,6 +280,13 @@ void HttpRequest::Shutdown(ResultCode rcode, std::string_view msg) {
     if (--RefCount > 0) return;
     FinishRequest();
     Recycle();  // without an owner, the object stays with whoever made it
+}
+
+template <typename F>
+void HttpRequest::RunResponseStep(void* context, F&& step) noexcept {
+    HttpRequest& self = Self(context);
+    std::string error = RunCaught([&] { step(self); });
+    if (!error.empty()) RunGuarded([&] { self.Fail(error); });
 }
 
 void HttpRequest::ProxyBeginRequest(void* context) {
@@ -282,8 +303,7 @@ void HttpRequest::ProxyFinishRequest(void* context, std::int32_t result) {
 
 void HttpRequest::ProxyStartResponse(void* context, std::int32_t status, const char* reason,
                                      std::int32_t length) {
-    RunGuarded([&] {
-        HttpRequest& self = Self(context);
+    RunResponseStep(context, [&](HttpRequest& self) {
         self.Status = status;
         self.Desc.assign(reason != nullptr ? reason : "",
                          reason != nullptr ? static_cast<std::size_t>(length) : 0);
@@ -292,9 +312,8 @@ void HttpRequest::ProxyStartResponse(void* context, std::int32_t status, const c
 }
 
 void HttpRequest::ProxyCaptureHeader(void* context, const char* line, std::int32_t length) {
-    RunGuarded([&] {
+    RunResponseStep(context, [&](HttpRequest& self) {
         if (line == nullptr || length <= 0) return;
-        HttpRequest& self = Self(context);
         if (ParseHeaderLine(std::string_view(line, static_cast<std::size_t>(length)), self.headerKey_,
                             self.headerValue_)) {
             self.CaptureHeader(self.headerKey_, self.headerValue_);
@@ -303,8 +322,7 @@ void HttpRequest::ProxyCaptureHeader(void* context, const char* line, std::int32
 }
 
 void HttpRequest::ProxyDownloadBody(void* context, const std::uint8_t* data, std::int32_t length) {
-    RunGuarded([&] {
-        HttpRequest& self = Self(context);
+    RunResponseStep(context, [&](HttpRequest& self) {
         self.Reader.Set(data, length);
         self.DownloadBody(length);
     });
@@ -313,9 +331,11 @@ void HttpRequest::ProxyDownloadBody(void* context, const std::uint8_t* data, std
 const char* HttpRequest::ProxyCheckResponse(void* context) {
     HttpRequest& self = Self(context);
     self.checkVerdict_.clear();
-    RunGuarded([&] {
+    std::string error = RunCaught([&] {
         if (self.CheckResponse) self.checkVerdict_ = self.CheckResponse();
     });
+    // A check that cannot decide rejects the response rather than accepting it.
+    if (!error.empty()) self.checkVerdict_ = "CheckResponse failed: " + error;
     return self.checkVerdict_.c_str();
 }
 
@@ -330,7 +350,7 @@ std::int32_t HttpRequest::ProxyUploadBody(void* context, std::uint8_t* buffer, s
 }
 
 void HttpRequest::ProxyFinishResponse(void* context) {
-    RunGuarded([&] { Self(context).FinishResponse(); });
+    RunResponseStep(context, [](HttpRequest& self) { self.FinishResponse(); });
 }
 
 }  // namespace NetLib

@@ -74,7 +74,8 @@ public:
 
     // Starts the request. An error while preparing it (a signature that cannot be made) is thrown to
     // the caller before anything goes out; the native handle goes back and the request stays with the
-    // caller, who may Discard it.
+    // caller, who may Discard it. Sent again from its own completion callback without Retain, the
+    // request is retained for that send, as if the callback had called Retain first.
     void Send();
     void Abort(std::string_view msg = {});
     void Discard(std::string_view msg = {});
@@ -99,6 +100,10 @@ protected:
     virtual bool Recycle() { return false; }
 
     void* Context() { return this; }
+    // Ends the request in flight as a failure: the native request is aborted and the request finishes
+    // with Abort and `reason`, whatever the library reports. Later response data is ignored.
+    void Fail(std::string_view reason);
+    bool Failed() const { return !failure_.empty(); }
 
 private:
     void HandleBegin();
@@ -108,6 +113,9 @@ private:
     void InvokeCallback();
     void AppendHeader(std::string_view key, const HeaderMap::Value& value);
     void Configure();
+    // A response hook: what it throws fails the request instead of being lost in a log.
+    template <typename F>
+    static void RunResponseStep(void* context, F&& step) noexcept;
 
     static void ProxyBeginRequest(void* context);
     static void ProxyResetRequest(void* context);
@@ -122,6 +130,8 @@ private:
 
     std::string checkVerdict_;  // the last check text, alive until the library copied it
     std::string finishError_;   // the library's text, copied before its handle is reset
+    std::string failure_;       // why Fail ended the request; empty while it has not
+    bool completing_ = false;   // inside the completion callback
     std::string headerLine_;    // scratch for header lines, reused across sends
     std::string headerKey_;
     std::string headerValue_;

@@ -16,6 +16,7 @@
 #include "shell/net/HttpSignature.h"
 #include "shell/net/NetLibManager.h"
 #include "shell/net/NetworkGetIps.h"
+#include "shell/net/TextEncoding.h"
 #include "shell/startup/PackageSettings.h"
 
 using NetLib::ApiServerHttpRequest;
@@ -58,14 +59,16 @@ std::string Text(std::span<const std::uint8_t> bytes) {
 
 // ---- blocks and cursors ---------------------------------------------------------------------
 
-std::unique_ptr<BufferBlock> NewBlock() {
-    return std::make_unique<BufferBlock>();
+// A script's blocks are shared, so that a reader or writer over one keeps it alive after the script
+// dropped it.
+std::shared_ptr<BufferBlock> NewBlock() {
+    return std::make_shared<BufferBlock>();
 }
-std::unique_ptr<BufferBlock> NewSizedBlock(std::int64_t bytes) {
-    return std::make_unique<BufferBlock>(ToInt32(bytes));
+std::shared_ptr<BufferBlock> NewSizedBlock(std::int64_t bytes) {
+    return std::make_shared<BufferBlock>(ToInt32(bytes));
 }
-std::unique_ptr<BufferBlock> NewFilledBlock(std::string data, std::int64_t bytes) {
-    return std::make_unique<BufferBlock>(Bytes(data), ToInt32(bytes));
+std::shared_ptr<BufferBlock> NewFilledBlock(std::string data, std::int64_t bytes) {
+    return std::make_shared<BufferBlock>(Bytes(data), ToInt32(bytes));
 }
 
 void SetData(BufferBlock* block, std::string data, std::optional<std::int64_t> bytes) {
@@ -75,9 +78,15 @@ void SetData(BufferBlock* block, std::string data, std::optional<std::int64_t> b
         block->SetData(Bytes(data));
     }
 }
+void SetEncodedData(BufferBlock* block, std::string text, std::string encoding) {
+    block->SetData(text, NetLib::TextEncoding::Named(encoding));
+}
 
 void AppendData(BufferBlock* block, std::string data, std::optional<std::int64_t> bytes) {
     block->AppendData(Bytes(data), bytes ? ToInt32(*bytes) : static_cast<std::int32_t>(data.size()));
+}
+void AppendEncodedData(BufferBlock* block, std::string text, std::string encoding) {
+    block->AppendData(text, NetLib::TextEncoding::Named(encoding));
 }
 
 void Hold(BufferBlock* block, std::int64_t bytes) {
@@ -101,8 +110,22 @@ std::int32_t BlockBytes(BufferBlock* block) {
 std::int32_t BlockCapacity(BufferBlock* block) {
     return block->capacity();
 }
-std::string BlockString(BufferBlock* block) {
-    return block->GetString();
+std::string BlockString(BufferBlock* block, std::optional<std::string> encoding) {
+    return encoding ? block->GetString(NetLib::TextEncoding::Named(*encoding)) : block->GetString();
+}
+
+// Cursors over a script's own block keep it; those over a request's block borrow it.
+void InitKeptReader(BufferBlockReader* reader, std::shared_ptr<BufferBlock> block) {
+    reader->Init(std::move(block));
+}
+void InitBorrowedReader(BufferBlockReader* reader, BufferBlock* block) {
+    reader->Init(block);
+}
+void InitKeptWriter(BufferBlockWriter* writer, std::shared_ptr<BufferBlock> block) {
+    writer->Init(std::move(block));
+}
+void InitBorrowedWriter(BufferBlockWriter* writer, BufferBlock* block) {
+    writer->Init(block);
 }
 
 std::optional<std::string> Read(BufferBlockReader* reader, std::int64_t byteNumber) {
@@ -124,16 +147,16 @@ void BindBlocks(Scripting::LuaEnv& env) {
         .Property<&BlockData>("Data")
         .Property<&BlockBytes>("Bytes")
         .Property<&BlockCapacity>("Capacity")
-        .Method<&SetData>("SetData")
+        .Method<&SetEncodedData, &SetData>("SetData")
         .Method<&Hold>("Hold")
         .Method<&Commit>("Commit")
-        .Method<&AppendData>("AppendData")
+        .Method<&AppendEncodedData, &AppendData>("AppendData")
         .Method<&BlockString>("GetString")
         .Method<&BufferBlock::Clear>("Clear")
         .Method<&Reset>("Reset")
         .Method<&Enlarge>("Enlarge");
     ClassBinder<BufferBlockReader>(env, "BufferBlockReader")
-        .Method<&BufferBlockReader::Init>("Init")
+        .Method<&InitKeptReader, &InitBorrowedReader>("Init")
         .Method<&BufferBlockReader::GetTotalRead>("GetTotalRead")
         .Method<&Read>("read")
         .Method<&BufferBlockReader::readMessageId>("readMessageId")
@@ -141,7 +164,7 @@ void BindBlocks(Scripting::LuaEnv& env) {
         .Method<&BufferBlockReader::End>("End")
         .Method<&BufferBlockReader::Clear>("Clear");
     ClassBinder<BufferBlockWriter>(env, "BufferBlockWriter")
-        .Method<&BufferBlockWriter::Init>("Init")
+        .Method<&InitKeptWriter, &InitBorrowedWriter>("Init")
         .Method<&BufferBlockWriter::GetTotalWrite>("GetTotalWrite")
         .Method<&Write>("write")
         .Method<&BufferBlockWriter::writeMessageId>("writeMessageId")
@@ -241,6 +264,16 @@ void SetBody(GeneralHttpRequest* request, std::string data, std::optional<std::i
 void AppendBody(GeneralHttpRequest* request, std::string data, std::optional<std::int64_t> bytes) {
     AppendData(&request->ReqBody, std::move(data), bytes);
 }
+void SetRequestString(GeneralHttpRequest* request, std::string text, std::optional<std::string> encoding) {
+    if (encoding) {
+        request->SetRequestString(text, NetLib::TextEncoding::Named(*encoding));
+    } else {
+        request->SetRequestString(text);
+    }
+}
+std::string GetResponseString(GeneralHttpRequest* request, std::optional<std::string> encoding) {
+    return BlockString(&request->RespBody, std::move(encoding));
+}
 std::optional<std::string> GetResponseHeader(GeneralHttpRequest* request, const std::string& key) {
     const NetLib::HeaderMap::Value* value = request->ResponseHeaders.Find(key);
     return value != nullptr ? *value : std::nullopt;
@@ -270,8 +303,8 @@ void BindHttpClasses(Scripting::LuaEnv& env) {
         .Property<&GeneralHttpRequest::ContentLength>("ContentLength")
         .Method<&SetBody>("SetBody")
         .Method<&AppendBody>("AppendBody")
-        .Method<&GeneralHttpRequest::SetRequestString>("SetRequestString")
-        .Method<&GeneralHttpRequest::GetResponseString>("GetResponseString")
+        .Method<&SetRequestString>("SetRequestString")
+        .Method<&GetResponseString>("GetResponseString")
         .Method<&GetResponseHeader>("GetResponseHeader")
         .Method<&GeneralHttpRequest::CompressBody>("CompressBody");
     ClassBinder<ApiServerHttpRequest>(env, "NetLib.ApiServerHttpRequest")
@@ -364,6 +397,18 @@ ApiServerUdpRequest* CreateApiServerUdp(NetLibManager* net, std::uint64_t userid
                                         std::int64_t timeout, std::int64_t retry) {
     return net->CreateApiServerUdpRequest(userid, url, ToUInt32(timeout), ToUInt32(retry));
 }
+BufferBlockReader* CreateKeptReader(NetLibManager* net, std::shared_ptr<BufferBlock> block) {
+    return net->CreateBufferBlockReader(std::move(block));
+}
+BufferBlockReader* CreateBorrowedReader(NetLibManager* net, BufferBlock* block) {
+    return net->CreateBufferBlockReader(block);
+}
+BufferBlockWriter* CreateKeptWriter(NetLibManager* net, std::shared_ptr<BufferBlock> block) {
+    return net->CreateBufferBlockWriter(std::move(block));
+}
+BufferBlockWriter* CreateBorrowedWriter(NetLibManager* net, BufferBlock* block) {
+    return net->CreateBufferBlockWriter(block);
+}
 FileDownloader* CreateFileDownloader(NetLibManager* net, std::string path, std::string url,
                                      std::int64_t timeout, std::int64_t retry) {
     return net->CreateFileDownloader(path, url, ToUInt32(timeout), ToUInt32(retry));
@@ -410,8 +455,8 @@ void BindManager(Scripting::LuaEnv& env) {
         .Method<&CreateGeneralUdp, &CreateGeneralUdpWithId>("CreateGeneralUdpRequest")
         .Method<&CreateApiServerUdp>("CreateApiServerUdpRequest")
         .Method<&CreateFileDownloader>("CreateFileDownloader")
-        .Method<&NetLibManager::CreateBufferBlockReader>("CreateBufferBlockReader")
-        .Method<&NetLibManager::CreateBufferBlockWriter>("CreateBufferBlockWriter")
+        .Method<&CreateKeptReader, &CreateBorrowedReader>("CreateBufferBlockReader")
+        .Method<&CreateKeptWriter, &CreateBorrowedWriter>("CreateBufferBlockWriter")
         .Method<&NetLibManager::ReleaseGeneralHttpRequest>("ReleaseGeneralHttpRequest")
         .Method<&NetLibManager::ReleaseApiServerHttpRequest>("ReleaseApiServerHttpRequest")
         .Method<&NetLibManager::ReleaseGeneralUdpRequest>("ReleaseGeneralUdpRequest")

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "netlib.h"
@@ -15,16 +16,26 @@ inline void CheckNative(std::int32_t code, const char* call) {
     if (code != NETLIB_OK) throw std::runtime_error(std::string(call) + ": " + netlib_code_text(code));
 }
 
+// Runs `body`, logging what it throws; returns the error's text, "" when it succeeded. Used where
+// nothing may unwind: into the library, or past a request's return to its pool.
+template <typename F>
+std::string RunCaught(F&& body) noexcept {
+    try {
+        body();
+        return {};
+    } catch (const std::exception& e) {
+        Engine::Debug::LogException(e);
+        return e.what()[0] != '\0' ? e.what() : "unknown error";
+    } catch (...) {
+        Engine::Debug::LogError("unknown exception in a network callback");
+        return "unknown exception";
+    }
+}
+
 // Runs a native callback's body; nothing may unwind into the library, so errors are logged here.
 template <typename F>
 void RunGuarded(F&& body) noexcept {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        Engine::Debug::LogException(e);
-    } catch (...) {
-        Engine::Debug::LogError("unknown exception in a network callback");
-    }
+    (void)RunCaught(std::forward<F>(body));
 }
 
 // Copies a library text (null reads as "") into `out`, reusing its storage.

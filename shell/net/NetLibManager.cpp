@@ -137,20 +137,36 @@ NetLib::ApiServerUdpRequest* NetLibManager::CreateApiServerUdpRequest(std::uint6
 NetLib::FileDownloader* NetLibManager::CreateFileDownloader(std::string_view path, std::string_view url,
                                                             std::uint32_t timeout_ms, std::uint32_t retry) {
     auto* request = Take<NetLib::FileDownloader>(FileDownloaderPool);
-    request->Init(path, GenerateMessageId(), url, timeout_ms, retry);
+    try {
+        request->Init(path, GenerateMessageId(), url, timeout_ms, retry);
+    } catch (...) {
+        request->Discard();  // an old file in the way: the request fails back into its pool
+        throw;
+    }
     return request;
 }
 
+template <typename Cursor, typename Block>
+Cursor* NetLibManager::MakeCursor(Orvane::List::SlistQueue<Cursor>& pool, Block buf) {
+    auto* cursor = Take<Cursor>(pool);
+    cursor->Init(std::move(buf));
+    return cursor;
+}
+
 BufferBlockReader* NetLibManager::CreateBufferBlockReader(NetLib::BufferBlock* buf) {
-    auto* reader = Take<BufferBlockReader>(BufferBlockReaderPool);
-    reader->Init(buf);
-    return reader;
+    return MakeCursor(BufferBlockReaderPool, buf);
+}
+
+BufferBlockReader* NetLibManager::CreateBufferBlockReader(std::shared_ptr<NetLib::BufferBlock> buf) {
+    return MakeCursor(BufferBlockReaderPool, std::move(buf));
 }
 
 BufferBlockWriter* NetLibManager::CreateBufferBlockWriter(NetLib::BufferBlock* buf) {
-    auto* writer = Take<BufferBlockWriter>(BufferBlockWriterPool);
-    writer->Init(buf);
-    return writer;
+    return MakeCursor(BufferBlockWriterPool, buf);
+}
+
+BufferBlockWriter* NetLibManager::CreateBufferBlockWriter(std::shared_ptr<NetLib::BufferBlock> buf) {
+    return MakeCursor(BufferBlockWriterPool, std::move(buf));
 }
 
 void NetLibManager::ReleaseGeneralHttpRequest(NetLib::GeneralHttpRequest* request) {

@@ -59,8 +59,11 @@ public:
                                                            std::uint32_t timeout_ms, std::uint32_t retry);
     NetLib::FileDownloader* CreateFileDownloader(std::string_view path, std::string_view url,
                                                  std::uint32_t timeout_ms, std::uint32_t retry);
+    // A plain pointer is borrowed; a shared block is kept alive by the cursor until its release.
     BufferBlockReader* CreateBufferBlockReader(NetLib::BufferBlock* buf);
+    BufferBlockReader* CreateBufferBlockReader(std::shared_ptr<NetLib::BufferBlock> buf);
     BufferBlockWriter* CreateBufferBlockWriter(NetLib::BufferBlock* buf);
+    BufferBlockWriter* CreateBufferBlockWriter(std::shared_ptr<NetLib::BufferBlock> buf);
 
     // Back to the pool. A request still held or in flight, or an object already pooled, is refused
     // with std::logic_error.
@@ -104,6 +107,8 @@ private:
     template <typename T, typename Node>
     T* Take(Orvane::List::SlistQueue<Node>& pool);
     void Teardown();
+    template <typename Cursor, typename Block>
+    Cursor* MakeCursor(Orvane::List::SlistQueue<Cursor>& pool, Block buf);
 
     std::vector<std::unique_ptr<NetLib::PoolEntry>> owned_;
     std::uint64_t sequence_ = 0;

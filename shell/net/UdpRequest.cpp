@@ -49,6 +49,8 @@ void UdpRequest::Configure() {
 void UdpRequest::Send() {
     if (RefCount <= 0) throw std::logic_error("UdpRequest.Send: the request is not held");
     if (Handler != nullptr) throw std::logic_error("UdpRequest.Send: the request is already in flight");
+    // The finishing send's hold ends when the callback returns; this send needs one of its own.
+    if (completing_ && RefCount == 1) Retain();
     NetLibManager* manager = owner();
     Handler = manager != nullptr ? manager->CreateUdpRequestHandler() : nullptr;
     if (Handler == nullptr) {
@@ -121,21 +123,25 @@ void UdpRequest::Shutdown(ResultCode rcode, std::string_view msg) {
     if (RefCount <= 0) throw std::logic_error("UdpRequest is not held (finished twice?)");
     Rcode = rcode;
     ErrorMsg = msg;
-    if (Callback) {
-        // A callback that throws must not keep the request from going back to its pool.
-        try {
-            const CompletionFn callback = Callback;
-            callback();
-        } catch (const std::exception& e) {
-            Engine::Debug::LogException(e);
-        }
-    }
+    InvokeCallback();
     if (--RefCount > 0) {
         ResetRequest();
         return;
     }
     FinishRequest();
     Recycle();  // without an owner, the object stays with whoever made it
+}
+
+void UdpRequest::InvokeCallback() {
+    if (!Callback) return;
+    // A callback that throws, whatever it throws, must not keep the request from its pool.
+    const bool outer = completing_;
+    completing_ = true;
+    RunGuarded([this] {
+        const CompletionFn callback = Callback;
+        callback();
+    });
+    completing_ = outer;
 }
 
 void UdpRequest::ProxyBeginRequest(void* context) {
@@ -153,9 +159,11 @@ void UdpRequest::ProxyFinishRequest(void* context, std::int32_t result) {
 const char* UdpRequest::ProxyCheckResponse(void* context) {
     UdpRequest& self = Self(context);
     self.checkVerdict_.clear();
-    RunGuarded([&] {
+    std::string error = RunCaught([&] {
         if (self.CheckResponse) self.checkVerdict_ = self.CheckResponse();
     });
+    // A check that cannot decide rejects the answer rather than accepting it.
+    if (!error.empty()) self.checkVerdict_ = "CheckResponse failed: " + error;
     return self.checkVerdict_.c_str();
 }
 

@@ -44,7 +44,8 @@ public:
     void Init(std::uint64_t messageId, std::string_view url, std::uint32_t timeout_ms, std::uint32_t retry);
     void SetCallback(CompletionFn cb) { Callback = std::move(cb); }
     void SetCheckResponse(CheckFn cb) { CheckResponse = std::move(cb); }
-    // Errors while preparing the datagram are thrown before anything goes out, as for HTTP.
+    // Errors while preparing the datagram are thrown before anything goes out, as for HTTP; sent again
+    // from its own completion callback without Retain, the request is retained for that send.
     void Send();
     void Abort(std::string_view msg = {});
     void Discard(std::string_view msg = {});
@@ -67,6 +68,7 @@ private:
     void Configure();
     void HandleFinish(std::int32_t code);
     void Shutdown(ResultCode rcode, std::string_view msg);
+    void InvokeCallback();
 
     static void ProxyBeginRequest(void* context);
     static void ProxyResetRequest(void* context);
@@ -77,6 +79,7 @@ private:
 
     std::string checkVerdict_;
     std::string finishError_;  // the library's text, copied before its handle is reset
+    bool completing_ = false;  // inside the completion callback
 };
 
 }  // namespace NetLib

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "shell/net/BufferBlockWriter.h"
 #include "shell/net/IntPtrReader.h"
 #include "shell/net/IntPtrWriter.h"
+#include "shell/net/TextEncoding.h"
 
 using NetLib::BufferBlock;
 
@@ -160,4 +163,73 @@ TEST(IntPtrTest, ReaderAdvancesAndStaysInsideBothBuffers) {
     EXPECT_THROW(reader.Read(out, 6, 3), std::out_of_range);  // past the destination
     EXPECT_THROW(reader.Read(out, -1, 1), std::out_of_range);
     EXPECT_EQ(reader.left(), 4);
+}
+
+TEST(BufferBlockTest, EnlargeBelowTheHeldBytesIsRefusedAndKeepsThem) {
+    const std::vector<std::uint8_t> content = Filled(2000);
+    BufferBlock block(content, 2000);
+    EXPECT_THROW(block.Enlarge(10), std::out_of_range);
+    EXPECT_EQ(block.Bytes(), 2000);
+    EXPECT_TRUE(std::equal(content.begin(), content.end(), block.content().begin()));
+    block.Enlarge(2000);
+    EXPECT_EQ(block.capacity(), 2048);
+    EXPECT_TRUE(std::equal(content.begin(), content.end(), block.content().begin()));
+}
+
+TEST(BufferBlockTest, CursorsKeepASharedBlockUntilTheyLetGo) {
+    auto block = std::make_shared<BufferBlock>(Filled(4), 4);
+    const std::weak_ptr<BufferBlock> watch = block;
+    BufferBlockReader reader;
+    BufferBlockWriter writer;
+    reader.Init(block);
+    writer.Init(std::move(block));
+    EXPECT_FALSE(watch.expired());
+    EXPECT_TRUE(writer.write(Filled(2, 9)));
+    EXPECT_EQ(reader.read(6), (std::vector<std::uint8_t>{0, 1, 2, 3, 9, 10}));
+    writer.Clear();
+    EXPECT_FALSE(watch.expired());
+    BufferBlock borrowed;
+    reader.Init(&borrowed);  // a new block lets go of the kept one
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(TextEncodingTest, EncodesAndDecodesTheNamedEncodings) {
+    using NetLib::TextEncoding;
+    struct Case {
+        const char* name;
+        std::string text;  // UTF-8
+        std::vector<std::uint8_t> bytes;
+        std::string decoded;  // what the bytes read back as
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    const std::string clef = "\xF0\x9D\x84\x9E";  // U+1D11E, a surrogate pair in UTF-16
+    for (const Case& c : {
+             Case{"UTF-8", "h\xC3\xA9" + euro, {'h', 0xC3, 0xA9, 0xE2, 0x82, 0xAC}, "h\xC3\xA9" + euro},
+             Case{"ascii", "h\xC3\xA9", {'h', '?'}, "h?"},
+             Case{"UTF-16LE", "h" + euro, {'h', 0, 0xAC, 0x20}, "h" + euro},
+             Case{"Unicode", clef, {0x34, 0xD8, 0x1E, 0xDD}, clef},
+             Case{"utf_16be", "h" + clef, {0, 'h', 0xD8, 0x34, 0xDD, 0x1E}, "h" + clef},
+             Case{"Latin-1", "h\xC3\xA9" + euro, {'h', 0xE9, '?'}, "h\xC3\xA9?"},
+             Case{"ISO-8859-1", "", {}, ""},
+         }) {
+        const TextEncoding encoding = TextEncoding::Named(c.name);
+        EXPECT_EQ(encoding.Encode(c.text), c.bytes) << c.name;
+        EXPECT_EQ(encoding.Decode(c.bytes), c.decoded) << c.name;
+    }
+    // Malformed input reads as U+FFFD: a lone surrogate, an odd trailing byte; ASCII marks high bytes.
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(TextEncoding::Named("UTF-16LE").Decode(std::vector<std::uint8_t>{0x00, 0xD8, 'a', 0, 'b'}),
+              replacement + "a" + replacement);
+    EXPECT_EQ(TextEncoding::Named("ASCII").Decode(std::vector<std::uint8_t>{'a', 0xFF}), "a?");
+    try {
+        TextEncoding::Named("EBCDIC");
+        ADD_FAILURE() << "an unknown encoding was accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("\"EBCDIC\""), std::string::npos) << e.what();
+    }
+    BufferBlock block;
+    block.SetData("ab", TextEncoding::Named("UTF-16BE"));
+    block.AppendData(euro, TextEncoding::Named("UTF-16BE"));
+    EXPECT_EQ(block.Bytes(), 6);
+    EXPECT_EQ(block.GetString(TextEncoding::Named("UTF-16BE")), "ab" + euro);
 }

@@ -3,7 +3,14 @@
 #include <openssl/hmac.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -405,4 +412,97 @@ TEST_F(FileDownloaderTest, RefusedRangeWritesNothingAndStopsRanges) {
     EXPECT_FALSE(requests[2].HasHeader("Range"));
 }
 
+
+// A file that cannot be written fails the download with the reason; no 200 "success" without the file.
+TEST_F(FileDownloaderTest, FileThatCannotBeWrittenFailsTheDownload) {
+    NetLibManager& net = StartNetwork();
+    struct Case {
+        std::string path;
+        rlim_t fileLimit;  // RLIM_INFINITY: none
+        const char* reason;
+    };
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead
+    for (const Case& c : {Case{(temp_ / "missing" / "d.bin").string(), RLIM_INFINITY, "cannot open"},
+                          Case{Path(), 64 * 1024, "cannot write"}}) {
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limited = before;
+        limited.rlim_cur = std::min(c.fileLimit, before.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const std::size_t sent = peer_.RequestCount();
+        FileDownloader* download = net.CreateFileDownloader(c.path, peer_.Url("/f?size=300000"), 5000, 2);
+        std::string error;
+        SendAndWait(download, [&] { error = download->ErrorMsg; });
+        setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_EQ(rcode_, ResultCode::Abort) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(peer_.RequestCount(), sent + 1) << "a broken file is not retried";
+        EXPECT_TRUE(download->isPooled());
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+TEST_F(HttpRequestTest, BodyOverItsLimitFailsTheRequestInsteadOfBeingCut) {
+    NetLibManager& net = StartNetwork();
+    GeneralHttpRequest* request = net.CreateGeneralHttpRequest(peer_.Url("/f?size=5000"), "GET", 5000, 0);
+    request->MaxResponseBytes = 1000;
+    std::string error;
+    SendAndWait(request, [&] { error = request->ErrorMsg; });
+    EXPECT_EQ(rcode_, ResultCode::Abort);
+    EXPECT_EQ(error, "response body over the limit of 1000 bytes");
+    EXPECT_TRUE(request->isPooled());
+    // The limit belongs to one use: the pooled request comes back without it.
+    EXPECT_EQ(net.CreateGeneralHttpRequest(peer_.Url("/"), "GET", 5000, 0)->MaxResponseBytes,
+              NetLib::BufferBlock::kMaxCapacity);
+}
+
+TEST_F(HttpRequestTest, SendFromItsOwnCallbackWithoutRetainRunsAgainAndEndsPooled) {
+    NetLibManager& net = StartNetwork();
+    GeneralHttpRequest* request = net.CreateGeneralHttpRequest(peer_.Url("/"), "GET", 5000, 0);
+    int calls = 0;
+    request->SetCallback([&] {
+        if (++calls == 1) request->Send();
+    });
+    request->Send();
+    ASSERT_TRUE(Pump([&] { return calls == 2; }));
+    EXPECT_EQ(peer_.RequestCount(), 2u);
+    EXPECT_TRUE(request->isPooled());
+    EXPECT_EQ(request->RefCount, 0);
+}
+
+TEST_F(HttpRequestTest, CheckThatThrowsRejectsTheResponse) {
+    NetLibManager& net = StartNetwork();
+    GeneralHttpRequest* request = net.CreateGeneralHttpRequest(peer_.Url("/"), "GET", 5000, 1);
+    request->SetCheckResponse([]() -> std::string { throw std::runtime_error("payload does not parse"); });
+    std::string error;
+    SendAndWait(request, [&] { error = request->ErrorMsg; });
+    EXPECT_EQ(rcode_, ResultCode::Except);
+    EXPECT_EQ(error, "CheckResponse failed: payload does not parse");
+    EXPECT_EQ(peer_.RequestCount(), 2u) << "a rejected response is retried";
+    EXPECT_TRUE(request->isPooled());
+}
+
+TEST_F(HttpRequestTest, CallbackThrowingANonStandardExceptionStillEndsPooled) {
+    NetLibManager& net = StartNetwork();
+    GeneralHttpRequest* request = net.CreateGeneralHttpRequest(peer_.Url("/"), "GET", 5000, 0);
+    bool ran = false;
+    request->SetCallback([&] {
+        ran = true;
+        throw 7;
+    });
+    request->Send();
+    ASSERT_TRUE(Pump([&] { return ran; }));
+    EXPECT_TRUE(request->isPooled());
+    EXPECT_EQ(request->RefCount, 0);
+}
+
+TEST_F(FileDownloaderTest, OldFileThatCannotBeDeletedFailsInitIntoThePool) {
+    NetLibManager& net = StartNetwork();
+    std::filesystem::create_directories(temp_ / "download.bin" / "inside");  // a full folder in the way
+    EXPECT_THROW(net.CreateFileDownloader(Path(), peer_.Url("/"), 5000, 0), std::system_error);
+    FileDownloader* pooled = net.FileDownloaderPool.Tail;
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_TRUE(pooled->isPooled());
+    EXPECT_EQ(pooled->RefCount, 0);
+}
 }  // namespace

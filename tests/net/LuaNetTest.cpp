@@ -96,6 +96,9 @@ TEST_F(LuaNetTest, OutOfRangeSizesAndBadHeadersRaiseLuaErrors) {
              "CS.NetLib.BufferBlock():Commit(1)",
              "CS.NetLib.BufferBlock():Hold(1 << 40)",
              "CS.NetLib.BufferBlock():AppendData('ab', -1)",
+             "CS.NetLib.BufferBlock(2000):Enlarge(10)",
+             "CS.NetLib.BufferBlock():SetData('x', 'EBCDIC')",
+             "CS.NetLib.BufferBlock():GetString('UTF-7')",
              "local r = CS.NetLibManager.Instance:CreateGeneralHttpRequest('http://127.0.0.1:9/', 'GET', "
              "100, 0) "
              "local ok = pcall(r.SetHeader, r, 'X', 'a\\r\\nB: c') r:Discard() assert(ok)",
@@ -113,4 +116,49 @@ TEST_F(LuaNetTest, OutOfRangeSizesAndBadHeadersRaiseLuaErrors) {
     )"));
 }
 
+
+// The script drops its blocks; the reader and writer still hold them.
+TEST_F(LuaNetTest, CursorsKeepTheScriptsBlocksAliveAcrossCollection) {
+    EXPECT_NO_THROW(env_.DoString(R"(
+        local net = CS.NetLibManager.Instance
+        local reader = net:CreateBufferBlockReader(CS.NetLib.BufferBlock('kept bytes', 10))
+        local writer = net:CreateBufferBlockWriter(CS.NetLib.BufferBlock())
+        collectgarbage() collectgarbage()
+        for i = 1, 200 do local junk = CS.NetLib.BufferBlock(string.rep('x', 10), 10) end
+        collectgarbage()
+        assert(writer:write('abc') and writer:GetTotalWrite() == 3)
+        assert(reader:read(10) == 'kept bytes')
+        local block = CS.NetLib.BufferBlock()
+        reader:Init(block)
+        block = nil
+        collectgarbage()
+        assert(reader:GetLeftLength() == 0)
+        net:ReleaseBufferBlockReader(reader)
+        net:ReleaseBufferBlockWriter(writer)
+    )"));
+}
+
+TEST_F(LuaNetTest, ScriptsNameTextEncodingsForBlocksAndBodies) {
+    env_.DoString("echoUrl = '" + http_.Url("/echo") + "'");
+    EXPECT_NO_THROW(env_.DoString(R"(
+        local block = CS.NetLib.BufferBlock()
+        block:SetData('h\u{E9}', 'UTF-16LE')
+        assert(block.Data == 'h\0\xE9\0')
+        block:AppendData('!', 'UTF-16LE')
+        assert(block:GetString('UTF-16LE') == 'h\u{E9}!' and block:GetString() == 'h\0\xE9\0!\0')
+        block:SetData('\u{E9}t\u{E9}', 'Latin-1')
+        assert(block.Bytes == 3 and block:GetString('latin1') == '\u{E9}t\u{E9}')
+        local net = CS.NetLibManager.Instance
+        local request = net:CreateGeneralHttpRequest(echoUrl, 'POST', 5000, 0)
+        request:SetRequestString('caf\u{E9}', 'ISO-8859-1')
+        assert(request.Body == 'caf\xE9')
+        request:SetCallback(function()
+            answer = request:GetResponseString('Latin-1')
+            ascii = request:GetResponseString('ASCII')
+        end)
+        request:Send()
+    )"));
+    ASSERT_TRUE(Pump([&] { return Global("answer"); }));
+    EXPECT_NO_THROW(env_.DoString("assert(answer == 'caf\\u{E9}' and ascii == 'caf?')"));
+}
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "shell/net/BufferBlockWriter.h"
 #include "shell/net/Digest.h"
@@ -154,4 +156,56 @@ TEST_F(UdpRequestTest, GenericDatagramsReachTheHandlerWhole) {
     EXPECT_EQ(NetLib::UdpHandler::Datagram().Bytes(), 0);
 }
 
+
+TEST_F(UdpRequestTest, SendFromItsOwnCallbackWithoutRetainRunsAgainAndEndsPooled) {
+    NetLibManager& net = StartNetwork();
+    GeneralUdpRequest* request = net.CreateGeneralUdpRequest(peer_.Url(), 2000, 0);
+    Write(request, "again");
+    int calls = 0;
+    std::vector<ResultCode> results;
+    request->SetCallback([&] {
+        results.push_back(request->Rcode);
+        if (++calls == 1) request->Send();
+    });
+    request->Send();
+    ASSERT_TRUE(Pump([&] { return calls == 2; }));
+    EXPECT_EQ(results, (std::vector<ResultCode>{ResultCode::Succeeded, ResultCode::Succeeded}));
+    EXPECT_TRUE(request->isPooled());
+    EXPECT_EQ(request->RefCount, 0);
+}
+
+TEST_F(UdpRequestTest, CheckThatThrowsRejectsTheAnswer) {
+    NetLibManager& net = StartNetwork();
+    GeneralUdpRequest* request = net.CreateGeneralUdpRequest(peer_.Url(), 2000, 0);
+    Write(request, "checked");
+    request->SetCheckResponse([]() -> std::string { throw std::runtime_error("bad answer"); });
+    bool done = false;
+    std::string error;
+    ResultCode result = ResultCode::Unknown;
+    request->SetCallback([&] {
+        result = request->Rcode;
+        error = request->ErrorMsg;
+        done = true;
+    });
+    request->Send();
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_EQ(result, ResultCode::Except);
+    EXPECT_EQ(error, "CheckResponse failed: bad answer");
+    EXPECT_TRUE(request->isPooled());
+}
+
+TEST_F(UdpRequestTest, CallbackThrowingANonStandardExceptionStillEndsPooled) {
+    NetLibManager& net = StartNetwork();
+    GeneralUdpRequest* request = net.CreateGeneralUdpRequest(peer_.Url(), 2000, 0);
+    Write(request, "throws");
+    bool ran = false;
+    request->SetCallback([&] {
+        ran = true;
+        throw 7;
+    });
+    request->Send();
+    ASSERT_TRUE(Pump([&] { return ran; }));
+    EXPECT_TRUE(request->isPooled());
+    EXPECT_EQ(request->RefCount, 0);
+}
 }  // namespace
