@@ -84,7 +84,8 @@ enum {
     NETLIB_ALREADY_STARTED = 6,
     NETLIB_SHUTTING_DOWN = 7, /* perform inside a callback delivered by netlib_shutdown */
     NETLIB_DUPLICATE_ID = 8,  /* another UDP request with this message id is performing */
-    NETLIB_STARTUP_FAILED = 9 /* libcurl or the I/O thread could not be set up */
+    NETLIB_STARTUP_FAILED = 9, /* libcurl or the I/O thread could not be set up */
+    NETLIB_NO_MEMORY = 10      /* an allocation failed inside the call */
 };
 const char* netlib_code_text(int32_t code);
 

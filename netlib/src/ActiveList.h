@@ -18,6 +18,8 @@ struct RequestRef {
 template <class Request>
 class ActiveList {
 public:
+    // Room for one more, so that an Add after it cannot fail.
+    void Reserve() { requests_.reserve(requests_.size() + 1); }
     void Add(Request& request) {
         request.control.activeIndex = requests_.size();
         requests_.push_back(&request);
@@ -36,6 +38,7 @@ public:
             out.push_back(RequestRef<Request>{request, request->control.serial});
     }
     bool Empty() const { return requests_.empty(); }
+    size_t Size() const { return requests_.size(); }
 
 private:
     std::vector<Request*> requests_;

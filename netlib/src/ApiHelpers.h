@@ -3,11 +3,33 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "netlib/include/netlib.h"
 
 namespace netlib {
+
+inline constexpr const char* kNoMemoryText = "out of memory";
+
+// The body of a C entry point: an allocation that fails inside must not unwind into the host, so the
+// call ends with `onNoMemory` (its result code, NULL, false, -1).
+template <class Result, class Body>
+Result Guarded(Result onNoMemory, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return onNoMemory;
+    }
+}
+
+template <class Body>
+void Guarded(Body&& body) noexcept {
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 // Runs `change` on a live handle that may still be configured.
 template <class Request, class Change>

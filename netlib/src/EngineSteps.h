@@ -1,8 +1,12 @@
 #pragma once
 
+#include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "netlib/src/ActiveList.h"
+#include "netlib/src/ApiHelpers.h"
 #include "netlib/src/ChannelTable.h"
 #include "netlib/src/EngineContext.h"
 #include "netlib/src/IoThread.h"
@@ -11,6 +15,32 @@
 
 // The steps the HTTP and the UDP engine take alike with a request of their own kind.
 namespace netlib {
+
+// Ends `message` in `out`; when even that cannot be allocated, the out-of-memory text (short enough
+// to need no allocation) takes its place, so that finishing a request never fails.
+inline void AssignFinalText(std::string& out, std::string_view message) noexcept {
+    try {
+        out.assign(message);
+    } catch (const std::bad_alloc&) {
+        out.assign(kNoMemoryText);
+    }
+}
+
+// One request's step of a pass. An allocation that fails inside ends that request, when it is between
+// attempts, with an error; the pass goes on with the other requests. A request that is out (its
+// transfer or datagram on the way) comes back through its answer, its Done event or its deadline.
+template <class Request, class FinishFn, class Step>
+void StepOrFail(Request& request, FinishFn&& finish, Step&& step) {
+    const RequestRef<Request> ref{&request, request.control.serial};
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        if (!ref.Current()) return;
+        const RequestState state = request.control.state;
+        if (state == RequestState::Queued || state == RequestState::Resolving)
+            finish(request, NETLIB_RESULT_ERROR, kNoMemoryText);
+    }
+}
 
 // Queued requests, in perform order: refused while the I/O thread is down, told "begin" (which may
 // release or abort them), then started. `work` is scratch space, left empty.
@@ -21,19 +51,21 @@ void StartQueued(std::vector<RequestRef<Request>>& starting, std::vector<Request
     for (const RequestRef<Request>& ref : work) {
         if (!ref.Current() || ref.request->control.state != RequestState::Queued) continue;
         Request& request = *ref.request;
-        if (!request.control.abortRequested && !context.io.Running()) {
-            finish(request, NETLIB_RESULT_ERROR, kNotStartedText);
-            continue;
-        }
-        if (!request.control.abortRequested && request.callbacks.begin) {
-            request.callbacks.begin();
-            if (!ref.Current()) continue;
-        }
-        if (request.control.abortRequested) {
-            finish(request, NETLIB_RESULT_ABORT, request.control.abortMessage);
-            continue;
-        }
-        start(request);
+        StepOrFail(request, finish, [&] {
+            if (!request.control.abortRequested && !context.io.Running()) {
+                finish(request, NETLIB_RESULT_ERROR, kNotStartedText);
+                return;
+            }
+            if (!request.control.abortRequested && request.callbacks.begin) {
+                request.callbacks.begin();
+                if (!ref.Current()) return;
+            }
+            if (request.control.abortRequested) {
+                finish(request, NETLIB_RESULT_ABORT, request.control.abortMessage);
+                return;
+            }
+            start(request);
+        });
     }
     work.clear();
 }

@@ -13,6 +13,9 @@ void EventBatch::Append(HttpTransfer* transfer, uint64_t attempt, EventKind kind
 }
 
 void EventBatch::AppendAll(const EventBatch& other) {
+    // Room first, so that a failed allocation leaves this batch as it was.
+    bytes.reserve(bytes.size() + other.bytes.size());
+    events.reserve(events.size() + other.events.size());
     const auto shift = static_cast<uint32_t>(bytes.size());
     bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
     for (Event event : other.events) {
@@ -49,6 +52,7 @@ bool EventQueue::Take(EventBatch& batch) {
 
 void EventQueue::Discard() {
     std::lock_guard lock(mutex_);
+    lostDone_.store(false);
     staging_.Clear();
     published_.Clear();
     stagedPause_ = false;

@@ -48,6 +48,10 @@ public:
         staging_.Append(transfer, attempt, kind, value, data, length);
     }
     void NotePaused() { stagedPause_ = true; }
+    // A Done event that could not be staged: its transfer holds the code (HttpTransfer::NoteLostDone).
+    void NoteLostDone() { lostDone_.store(true); }
+    // Main thread: true once after one or more NoteLostDone.
+    bool TakeLostDone() { return lostDone_.load(std::memory_order_relaxed) && lostDone_.exchange(false); }
     void Publish();
     uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
 
@@ -68,6 +72,7 @@ private:
     bool pausedWaiting_ = false;
     std::atomic<bool> hasEvents_{false};
     std::atomic<uint64_t> generation_{0};
+    std::atomic<bool> lostDone_{false};
 };
 
 }  // namespace netlib

@@ -15,6 +15,7 @@ public:
         T* handle = nullptr;
         if (free_.empty()) {
             try {
+                free_.reserve(all_.size() + 1);  // so that Recycle never needs memory
                 all_.push_back(std::make_unique<T>());
             } catch (const std::bad_alloc&) {
                 return nullptr;

@@ -34,15 +34,17 @@ int32_t HttpEngine::Reset(NetLibHttpRequest& request) {
 }
 
 void HttpEngine::Release(NetLibHttpRequest& request) {
-    request.magic = 0;
-    ++request.control.serial;
     if (request.control.state == RequestState::Out) {
         // The I/O thread still holds the transfer: it comes back with the Done event.
-        request.control.released = true;
         context_.io.Abort(&request.transfer, request.transfer.Attempt());
+        request.magic = 0;
+        ++request.control.serial;
+        request.control.released = true;
         context_.io.Wake();
         return;
     }
+    request.magic = 0;
+    ++request.control.serial;
     Recycle(request);
 }
 
@@ -56,6 +58,10 @@ void HttpEngine::Recycle(NetLibHttpRequest& request) {
 int32_t HttpEngine::Perform(NetLibHttpRequest& request) {
     if (request.control.state != RequestState::Idle) return NETLIB_BUSY;
     if (context_.shuttingDown) return NETLIB_SHUTTING_DOWN;
+    // Room first: a perform that cannot be recorded changes nothing.
+    active_.Reserve();
+    starting_.reserve(starting_.size() + 1);
+    finishing_.reserve(active_.Size() + 1);
     request.results.Clear();
     request.control.StartPerform();
     active_.Add(request);
@@ -66,12 +72,10 @@ int32_t HttpEngine::Perform(NetLibHttpRequest& request) {
 void HttpEngine::Abort(NetLibHttpRequest& request, std::string_view message) {
     RequestControl& control = request.control;
     if (control.state == RequestState::Idle || control.abortRequested) return;
-    control.abortRequested = true;
     control.abortMessage.assign(message);
-    if (control.state == RequestState::Out) {
-        context_.io.Abort(&request.transfer, request.transfer.Attempt());
-        context_.io.Wake();
-    }
+    if (control.state == RequestState::Out) context_.io.Abort(&request.transfer, request.transfer.Attempt());
+    control.abortRequested = true;
+    context_.io.Wake();
 }
 
 void HttpEngine::AbortAll(std::string_view message) {
@@ -84,11 +88,32 @@ void HttpEngine::AbortAll(std::string_view message) {
 
 void HttpEngine::Pump(Clock::time_point now) {
     if (context_.io.Running() && context_.io.Events().Take(batch_)) context_.io.Resume();
-    for (const Event& event : batch_.events) Deliver(event);
+    for (const Event& event : batch_.events) {
+        StepOrFail(event.transfer->Owner(), finisher(), [&] { Deliver(event); });
+    }
     batch_.Clear();
+    if (context_.io.Events().TakeLostDone()) DeliverLostDone();
     ProcessLookups(now);
     ProcessStarting(now);
     context_.io.Wake();
+}
+
+// Done events the I/O thread could not stage for want of memory; their transfers carry the code.
+void HttpEngine::DeliverLostDone() {
+    active_.Snapshot(work_);
+    for (const Ref& ref : work_) {
+        NetLibHttpRequest& request = *ref.request;
+        const int code = request.transfer.TakeLostDone();
+        if (code < 0 || request.control.state != RequestState::Out) continue;
+        StepOrFail(request, finisher(), [&] {
+            if (request.control.released) {
+                Recycle(request);
+            } else {
+                Completed(request, static_cast<CURLcode>(code));
+            }
+        });
+    }
+    work_.clear();
 }
 
 void HttpEngine::Deliver(const Event& event) {
@@ -185,12 +210,8 @@ void HttpEngine::Judge(NetLibHttpRequest& request) {
 }
 
 void HttpEngine::ProcessStarting(Clock::time_point now) {
-    StartQueued(
-        starting_, work_, context_,
-        [this](NetLibHttpRequest& request, int32_t result, std::string_view message) {
-            Finish(request, result, message);
-        },
-        [this, now](NetLibHttpRequest& request) { StartAttempt(request, now); });
+    StartQueued(starting_, work_, context_, finisher(),
+                [this, now](NetLibHttpRequest& request) { StartAttempt(request, now); });
 }
 
 void HttpEngine::StartAttempt(NetLibHttpRequest& request, Clock::time_point now) {
@@ -235,17 +256,19 @@ void HttpEngine::ProcessLookups(Clock::time_point now) {
         if (!ref.Current() || ref.request->control.state != RequestState::Resolving) continue;
         NetLibHttpRequest& request = *ref.request;
         request.control.state = RequestState::Queued;
-        if (request.control.abortRequested) {
-            Finish(request, NETLIB_RESULT_ABORT, request.control.abortMessage);
-        } else if (Route(request)) {
-            Submit(request);
-        } else if (request.control.state == RequestState::Resolving && now >= request.control.deadline) {
-            // Route parked it again at the back; the attempt's time is up.
-            lookups_.pop_back();
-            request.control.state = RequestState::Queued;
-            AttemptFailed(request, NETLIB_RESULT_TIMEOUT,
-                          "lookup of " + request.control.lookupHost + " timed out");
-        }
+        StepOrFail(request, finisher(), [&] {
+            if (request.control.abortRequested) {
+                Finish(request, NETLIB_RESULT_ABORT, request.control.abortMessage);
+            } else if (Route(request)) {
+                Submit(request);
+            } else if (request.control.state == RequestState::Resolving && now >= request.control.deadline) {
+                // Route parked it again at the back; the attempt's time is up.
+                lookups_.pop_back();
+                request.control.state = RequestState::Queued;
+                AttemptFailed(request, NETLIB_RESULT_TIMEOUT,
+                              "lookup of " + request.control.lookupHost + " timed out");
+            }
+        });
     }
     work_.clear();
 }
@@ -259,9 +282,9 @@ void HttpEngine::Submit(NetLibHttpRequest& request) {
         AttemptFailed(request, NETLIB_RESULT_ERROR, error);
         return;
     }
+    context_.io.Submit(&request.transfer);  // may fail; the request is then still between attempts
     request.control.state = RequestState::Out;
     request.responseStarted = false;
-    context_.io.Submit(&request.transfer);
 }
 
 void HttpEngine::AttemptFailed(NetLibHttpRequest& request, int32_t result, std::string_view message) {
@@ -286,7 +309,7 @@ void HttpEngine::AttemptFailed(NetLibHttpRequest& request, int32_t result, std::
 }
 
 void HttpEngine::Finish(NetLibHttpRequest& request, int32_t result, std::string_view message) {
-    request.results.errorMessage.assign(message);
+    AssignFinalText(request.results.errorMessage, message);
     request.control.state = RequestState::Idle;
     active_.Remove(request);
     Log(NetLibLogType::Request, NetLibLogLevel::Debug, "finished", [&](LogLine& line) {
@@ -303,8 +326,8 @@ void HttpEngine::FinishAll() {
     batch_.Clear();
     starting_.clear();
     lookups_.clear();
-    active_.Snapshot(work_);
-    for (const Ref& ref : work_) {
+    active_.Snapshot(finishing_);
+    for (const Ref& ref : finishing_) {
         NetLibHttpRequest& request = *ref.request;
         if (request.control.released) {
             Recycle(request);
@@ -315,7 +338,7 @@ void HttpEngine::FinishAll() {
                                                   : kShutdownText);
         }
     }
-    work_.clear();
+    finishing_.clear();
 }
 
 }  // namespace netlib

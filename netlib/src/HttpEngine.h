@@ -33,6 +33,12 @@ private:
     using Ref = RequestRef<NetLibHttpRequest>;
 
     void Deliver(const Event& event);
+    void DeliverLostDone();
+    auto finisher() {
+        return [this](NetLibHttpRequest& request, int32_t result, std::string_view message) {
+            Finish(request, result, message);
+        };
+    }
     void DeliverResponseEvent(NetLibHttpRequest& request, const Event& event);
     void FeedUpload(NetLibHttpRequest& request);
     void Completed(NetLibHttpRequest& request, CURLcode code);
@@ -53,6 +59,8 @@ private:
     std::vector<Ref> starting_;
     std::vector<Ref> lookups_;
     std::vector<Ref> work_;
+    // Room for every performing request, made at perform: finishing them all at shutdown needs no memory.
+    std::vector<Ref> finishing_;
     EventBatch batch_;
     std::string verdict_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "netlib/src/EventQueue.h"
@@ -70,6 +71,7 @@ HttpTransfer::~HttpTransfer() {
 
 bool HttpTransfer::Prepare(const HttpSettings& settings, const Plan& plan, bool headers, bool body,
                            EventQueue& queue, std::string& error) {
+    lostDone_.store(-1);  // a code lost in an earlier attempt or run is not this attempt's
     if (easy_ == nullptr) {
         easy_ = curl_easy_init();
         if (easy_ == nullptr) {
@@ -252,69 +254,84 @@ const char* HttpTransfer::EffectiveUrl() const {
 }
 
 size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
-    auto& transfer = *static_cast<HttpTransfer*>(self);
-    const size_t length = size * count;
-    const std::string_view line(data, length);
-    std::string_view reason;
-    if (const int status = ParseStatusLine(line, reason); status != 0) {
-        // Interim answers (100 Continue, 103 Early Hints) are not the response.
-        transfer.skippingInterim_ = status < 200;
-        if (transfer.skippingInterim_) return length;
-        transfer.queue_->Stage(&transfer, transfer.attempt_, EventKind::StartResponse, status, reason.data(),
-                               reason.size());
-    } else if (transfer.skippingInterim_) {
-        if (TrimLineEnd(line).empty()) transfer.skippingInterim_ = false;
+    // Runs on the I/O thread inside libcurl: a failed allocation fails the transfer, it must not unwind.
+    try {
+        auto& transfer = *static_cast<HttpTransfer*>(self);
+        const size_t length = size * count;
+        const std::string_view line(data, length);
+        std::string_view reason;
+        if (const int status = ParseStatusLine(line, reason); status != 0) {
+            // Interim answers (100 Continue, 103 Early Hints) are not the response.
+            transfer.skippingInterim_ = status < 200;
+            if (transfer.skippingInterim_) return length;
+            transfer.queue_->Stage(&transfer, transfer.attempt_, EventKind::StartResponse, status,
+                                   reason.data(), reason.size());
+        } else if (transfer.skippingInterim_) {
+            if (TrimLineEnd(line).empty()) transfer.skippingInterim_ = false;
+            return length;
+        }
+        if (transfer.deliverHeaders_)
+            transfer.queue_->Stage(&transfer, transfer.attempt_, EventKind::Header, 0, data, length);
         return length;
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-    if (transfer.deliverHeaders_)
-        transfer.queue_->Stage(&transfer, transfer.attempt_, EventKind::Header, 0, data, length);
-    return length;
 }
 
 size_t HttpTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
-    auto& transfer = *static_cast<HttpTransfer*>(self);
-    const size_t length = size * count;
-    if (!transfer.deliverBody_) return length;
-    const uint64_t generation = transfer.queue_->Generation();
-    if (transfer.pendingGeneration_ != generation) {
-        transfer.pendingGeneration_ = generation;
-        transfer.pendingBytes_ = 0;
+    // Runs on the I/O thread inside libcurl: a failed allocation fails the transfer, it must not unwind.
+    try {
+        auto& transfer = *static_cast<HttpTransfer*>(self);
+        const size_t length = size * count;
+        if (!transfer.deliverBody_) return length;
+        const uint64_t generation = transfer.queue_->Generation();
+        if (transfer.pendingGeneration_ != generation) {
+            transfer.pendingGeneration_ = generation;
+            transfer.pendingBytes_ = 0;
+        }
+        if (transfer.pendingBytes_ > 0 && transfer.pendingBytes_ + length > kPendingLimit) {
+            transfer.paused = true;
+            transfer.queue_->NotePaused();
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        for (size_t offset = 0; offset < length; offset += kChunk) {
+            transfer.queue_->Stage(&transfer, transfer.attempt_, EventKind::Body, 0, data + offset,
+                                   std::min(kChunk, length - offset));
+        }
+        transfer.pendingBytes_ += length;
+        return length;
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-    if (transfer.pendingBytes_ > 0 && transfer.pendingBytes_ + length > kPendingLimit) {
-        transfer.paused = true;
-        transfer.queue_->NotePaused();
-        return CURL_WRITEFUNC_PAUSE;
-    }
-    for (size_t offset = 0; offset < length; offset += kChunk) {
-        transfer.queue_->Stage(&transfer, transfer.attempt_, EventKind::Body, 0, data + offset,
-                               std::min(kChunk, length - offset));
-    }
-    transfer.pendingBytes_ += length;
-    return length;
 }
 
 size_t HttpTransfer::OnRead(char* buffer, size_t size, size_t count, void* self) {
-    auto& transfer = *static_cast<HttpTransfer*>(self);
-    const size_t room = size * count;
-    auto lock = transfer.queue_->Lock();
-    if (transfer.uploadFailed_) return CURL_READFUNC_ABORT;
-    if (transfer.uploadOffset_ < transfer.upload_.size()) {
-        const size_t length = std::min(room, transfer.upload_.size() - transfer.uploadOffset_);
-        std::memcpy(buffer, transfer.upload_.data() + transfer.uploadOffset_, length);
-        transfer.uploadOffset_ += length;
-        if (transfer.uploadOffset_ == transfer.upload_.size()) {
-            transfer.upload_.clear();
-            transfer.uploadOffset_ = 0;
+    // Runs on the I/O thread inside libcurl: a failed allocation fails the transfer, it must not unwind.
+    try {
+        auto& transfer = *static_cast<HttpTransfer*>(self);
+        const size_t room = size * count;
+        auto lock = transfer.queue_->Lock();
+        if (transfer.uploadFailed_) return CURL_READFUNC_ABORT;
+        if (transfer.uploadOffset_ < transfer.upload_.size()) {
+            const size_t length = std::min(room, transfer.upload_.size() - transfer.uploadOffset_);
+            std::memcpy(buffer, transfer.upload_.data() + transfer.uploadOffset_, length);
+            transfer.uploadOffset_ += length;
+            if (transfer.uploadOffset_ == transfer.upload_.size()) {
+                transfer.upload_.clear();
+                transfer.uploadOffset_ = 0;
+            }
+            return length;
         }
-        return length;
+        if (transfer.uploadEnded_) return 0;
+        if (!transfer.uploadWanted_) {
+            transfer.uploadWanted_ = true;
+            transfer.queue_->Stage(&transfer, transfer.attempt_, EventKind::UploadWanted, 0, nullptr, 0);
+        }
+        transfer.paused = true;
+        return CURL_READFUNC_PAUSE;
+    } catch (const std::bad_alloc&) {
+        return CURL_READFUNC_ABORT;
     }
-    if (transfer.uploadEnded_) return 0;
-    if (!transfer.uploadWanted_) {
-        transfer.uploadWanted_ = true;
-        transfer.queue_->Stage(&transfer, transfer.attempt_, EventKind::UploadWanted, 0, nullptr, 0);
-    }
-    transfer.paused = true;
-    return CURL_READFUNC_PAUSE;
 }
 
 }  // namespace netlib

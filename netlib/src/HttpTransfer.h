@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     CURL* Easy() const { return easy_; }
     NetLibHttpRequest& Owner() const { return owner_; }
     uint64_t Attempt() const { return attempt_; }
+    // The I/O thread's Done code when it had no memory to stage the event; the main thread takes it
+    // (-1: none).
+    void NoteLostDone(CURLcode code) { lostDone_.store(static_cast<int>(code)); }
+    int TakeLostDone() { return lostDone_.exchange(-1); }
     // I/O thread only: paused by a callback, waiting to be resumed.
     bool paused = false;
 
@@ -90,6 +95,7 @@ private:
     bool uploadEnded_ = false;
     bool uploadFailed_ = false;
     std::vector<uint8_t> uploadScratch_;
+    std::atomic<int> lostDone_{-1};
 };
 
 // The finish result for a transfer's CURLcode.

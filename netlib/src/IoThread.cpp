@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <new>
 
 #include "netlib/src/HttpTransfer.h"
 #include "netlib/src/Logger.h"
@@ -29,7 +30,7 @@ bool IoThread::Start() {
     stopping_ = false;
     try {
         thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {  // no thread, or no memory for its start
         curl_multi_cleanup(multi_);
         multi_ = nullptr;
         return false;
@@ -88,7 +89,11 @@ void IoThread::Run() {
         int running = 0;
         curl_multi_perform(multi_, &running);
         CollectFinished();
-        events_.Publish();
+        try {
+            events_.Publish();
+        } catch (const std::bad_alloc&) {
+            // The staged events stay staged; the next round publishes them.
+        }
         Sleep();
     }
     for (HttpTransfer* transfer : active_) curl_multi_remove_handle(multi_, transfer->Easy());
@@ -119,10 +124,12 @@ bool IoThread::ApplyCommands() {
         const bool active = std::find(active_.begin(), active_.end(), transfer) != active_.end();
         if (command.attempt == 0) {
             if (active) continue;
-            if (curl_multi_add_handle(multi_, transfer->Easy()) == CURLM_OK) {
+            if (!ReserveActive()) {
+                StageDone(transfer, CURLE_OUT_OF_MEMORY);
+            } else if (curl_multi_add_handle(multi_, transfer->Easy()) == CURLM_OK) {
                 active_.push_back(transfer);
             } else {
-                events_.Stage(transfer, transfer->Attempt(), EventKind::Done, CURLE_FAILED_INIT, nullptr, 0);
+                StageDone(transfer, CURLE_FAILED_INIT);
             }
         } else if (active && transfer->Attempt() == command.attempt) {
             Remove(transfer, CURLE_ABORTED_BY_CALLBACK);
@@ -135,7 +142,27 @@ bool IoThread::ApplyCommands() {
 void IoThread::Remove(HttpTransfer* transfer, CURLcode code) {
     curl_multi_remove_handle(multi_, transfer->Easy());
     active_.erase(std::find(active_.begin(), active_.end(), transfer));
-    events_.Stage(transfer, transfer->Attempt(), EventKind::Done, code, nullptr, 0);
+    StageDone(transfer, code);
+}
+
+bool IoThread::ReserveActive() noexcept {
+    try {
+        active_.reserve(active_.size() + 1);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// A transfer's end must reach the main thread, or its request would wait for good: without memory
+// for the event, the code goes on the transfer itself.
+void IoThread::StageDone(HttpTransfer* transfer, CURLcode code) noexcept {
+    try {
+        events_.Stage(transfer, transfer->Attempt(), EventKind::Done, code, nullptr, 0);
+    } catch (const std::bad_alloc&) {
+        transfer->NoteLostDone(code);
+        events_.NoteLostDone();
+    }
 }
 
 void IoThread::CollectFinished() {

@@ -50,6 +50,8 @@ private:
     // Takes the transfer out of libcurl and reports it done with `code`.
     void Remove(HttpTransfer* transfer, CURLcode code);
     void CollectFinished();
+    bool ReserveActive() noexcept;
+    void StageDone(HttpTransfer* transfer, CURLcode code) noexcept;
     void ResumePaused();
 
     CURLM* multi_ = nullptr;

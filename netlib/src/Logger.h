@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <new>
 
 #include "netlib/include/netlib.h"
 #include "netlib/src/LogLine.h"
@@ -30,14 +31,18 @@ private:
     NetLibLogOutputFunc fn_ = nullptr;
 };
 
-// Writes the line when its type and level pass the mask; `build` fills the line only then.
+// Writes the line when its type and level pass the mask; `build` fills the line only then. A line
+// that cannot be allocated is dropped: logging never fails the work it describes.
 template <class Build>
-void Log(NetLibLogType type, NetLibLogLevel level, std::string_view message, Build&& build) {
+void Log(NetLibLogType type, NetLibLogLevel level, std::string_view message, Build&& build) noexcept {
     Logger& logger = Logger::Instance();
     if (!logger.Enabled(type, level)) return;
-    LogLine line(message);
-    build(line);
-    logger.Write(type, level, line);
+    try {
+        LogLine line(message);
+        build(line);
+        logger.Write(type, level, line);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 inline void Log(NetLibLogType type, NetLibLogLevel level, std::string_view message) {

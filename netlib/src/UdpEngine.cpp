@@ -44,6 +44,10 @@ void UdpEngine::Forget(NetLibUdpRequest& request) {
 int32_t UdpEngine::Perform(NetLibUdpRequest& request) {
     if (request.control.state != RequestState::Idle) return NETLIB_BUSY;
     if (context_.shuttingDown) return NETLIB_SHUTTING_DOWN;
+    // Room first: a perform that cannot be recorded changes nothing.
+    active_.Reserve();
+    starting_.reserve(starting_.size() + 1);
+    finishing_.reserve(active_.Size() + 1);
     if (!performing_.emplace(request.settings.messageId, &request).second) return NETLIB_DUPLICATE_ID;
     request.results.Clear();
     request.control.StartPerform();
@@ -56,8 +60,9 @@ int32_t UdpEngine::Perform(NetLibUdpRequest& request) {
 void UdpEngine::Abort(NetLibUdpRequest& request, std::string_view message) {
     RequestControl& control = request.control;
     if (control.state == RequestState::Idle || control.abortRequested) return;
-    control.abortRequested = true;
     control.abortMessage.assign(message);
+    starting_.reserve(starting_.size() + 1);
+    control.abortRequested = true;
     if (control.state != RequestState::Queued) {
         control.state = RequestState::Queued;
         starting_.push_back(Ref{&request, control.serial});
@@ -107,7 +112,8 @@ void UdpEngine::Dispatch(const UdpEndpoint& endpoint, const uint8_t* data, int32
     if (parser_ != nullptr) {
         const auto found = performing_.find(id);
         if (found != performing_.end() && found->second->control.state == RequestState::Out) {
-            Answered(*found->second, data, length);
+            NetLibUdpRequest& request = *found->second;
+            StepOrFail(request, finisher(), [&] { Answered(request, data, length); });
             return;
         }
     }
@@ -161,7 +167,9 @@ void UdpEngine::Refused(const UdpEndpoint& endpoint) {
         if (!ref.Current() || request.control.state != RequestState::Out || request.endpoint != &endpoint)
             continue;
         request.control.state = RequestState::Queued;
-        AttemptFailed(request, NETLIB_RESULT_ERROR, "connection refused by " + endpoint.ip());
+        StepOrFail(request, finisher(), [&] {
+            AttemptFailed(request, NETLIB_RESULT_ERROR, "connection refused by " + endpoint.ip());
+        });
     }
     work_.clear();
 }
@@ -173,18 +181,15 @@ void UdpEngine::Expire(Clock::time_point now) {
         if (!ref.Current() || request.control.state != RequestState::Out || now < request.control.deadline)
             continue;
         request.control.state = RequestState::Queued;
-        AttemptFailed(request, NETLIB_RESULT_TIMEOUT, "no answer in time");
+        StepOrFail(request, finisher(),
+                   [&] { AttemptFailed(request, NETLIB_RESULT_TIMEOUT, "no answer in time"); });
     }
     work_.clear();
 }
 
 void UdpEngine::ProcessStarting(Clock::time_point now) {
-    StartQueued(
-        starting_, work_, context_,
-        [this](NetLibUdpRequest& request, int32_t result, std::string_view message) {
-            Finish(request, result, message);
-        },
-        [this, now](NetLibUdpRequest& request) { StartAttempt(request, now); });
+    StartQueued(starting_, work_, context_, finisher(),
+                [this, now](NetLibUdpRequest& request) { StartAttempt(request, now); });
 }
 
 void UdpEngine::StartAttempt(NetLibUdpRequest& request, Clock::time_point now) {
@@ -240,18 +245,20 @@ void UdpEngine::ProcessLookups(Clock::time_point now) {
         if (!ref.Current() || ref.request->control.state != RequestState::Resolving) continue;
         NetLibUdpRequest& request = *ref.request;
         request.control.state = RequestState::Queued;
-        if (request.control.abortRequested) {
-            Finish(request, NETLIB_RESULT_ABORT, request.control.abortMessage);
-            continue;
-        }
-        Route(request);
-        if (request.control.state == RequestState::Resolving && now >= request.control.deadline) {
-            // Route parked it again at the back; the attempt's time is up.
-            lookups_.pop_back();
-            request.control.state = RequestState::Queued;
-            AttemptFailed(request, NETLIB_RESULT_TIMEOUT,
-                          "lookup of " + request.control.lookupHost + " timed out");
-        }
+        StepOrFail(request, finisher(), [&] {
+            if (request.control.abortRequested) {
+                Finish(request, NETLIB_RESULT_ABORT, request.control.abortMessage);
+                return;
+            }
+            Route(request);
+            if (request.control.state == RequestState::Resolving && now >= request.control.deadline) {
+                // Route parked it again at the back; the attempt's time is up.
+                lookups_.pop_back();
+                request.control.state = RequestState::Queued;
+                AttemptFailed(request, NETLIB_RESULT_TIMEOUT,
+                              "lookup of " + request.control.lookupHost + " timed out");
+            }
+        });
     }
     work_.clear();
 }
@@ -301,7 +308,7 @@ void UdpEngine::AttemptFailed(NetLibUdpRequest& request, int32_t result, std::st
 }
 
 void UdpEngine::Finish(NetLibUdpRequest& request, int32_t result, std::string_view message) {
-    request.results.errorMessage.assign(message);
+    AssignFinalText(request.results.errorMessage, message);
     Forget(request);
     request.control.state = RequestState::Idle;
     request.endpoint = nullptr;
@@ -317,15 +324,15 @@ void UdpEngine::Finish(NetLibUdpRequest& request, int32_t result, std::string_vi
 void UdpEngine::FinishAll() {
     starting_.clear();
     lookups_.clear();
-    active_.Snapshot(work_);
-    for (const Ref& ref : work_) {
+    active_.Snapshot(finishing_);
+    for (const Ref& ref : finishing_) {
         if (!ref.Current()) continue;
         NetLibUdpRequest& request = *ref.request;
         Finish(
             request, NETLIB_RESULT_ABORT,
             request.control.abortRequested ? std::string_view(request.control.abortMessage) : kShutdownText);
     }
-    work_.clear();
+    finishing_.clear();
     endpoints_.clear();
 }
 

@@ -54,6 +54,11 @@ private:
                              std::string& error);
     void AttemptFailed(NetLibUdpRequest& request, int32_t result, std::string_view message);
     void Finish(NetLibUdpRequest& request, int32_t result, std::string_view message);
+    auto finisher() {
+        return [this](NetLibUdpRequest& request, int32_t result, std::string_view message) {
+            Finish(request, result, message);
+        };
+    }
     void Forget(NetLibUdpRequest& request);
     void WalkPerforming();
 
@@ -64,6 +69,8 @@ private:
     std::vector<Ref> starting_;
     std::vector<Ref> lookups_;
     std::vector<Ref> work_;
+    // Room for every performing request, made at perform: finishing them all at shutdown needs no memory.
+    std::vector<Ref> finishing_;
     std::vector<std::unique_ptr<UdpEndpoint>> endpoints_;
     std::unordered_map<std::string, Callback<NetLibGenericDatagramFunc>> channelHandlers_;
     Callback<NetLibGenericDatagramFunc> globalHandler_;
