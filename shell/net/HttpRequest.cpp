@@ -283,18 +283,18 @@ void HttpRequest::Shutdown(ResultCode rcode, std::string_view msg) {
 }
 
 template <typename F>
-void HttpRequest::RunResponseStep(void* context, F&& step) noexcept {
+void HttpRequest::RunSendStep(void* context, F&& step) noexcept {
     HttpRequest& self = Self(context);
     std::string error = RunCaught([&] { step(self); });
     if (!error.empty()) RunGuarded([&] { self.Fail(error); });
 }
 
 void HttpRequest::ProxyBeginRequest(void* context) {
-    RunGuarded([&] { Self(context).HandleBegin(); });
+    RunSendStep(context, [](HttpRequest& self) { self.HandleBegin(); });
 }
 
 void HttpRequest::ProxyResetRequest(void* context) {
-    RunGuarded([&] { Self(context).HandleReset(); });
+    RunSendStep(context, [](HttpRequest& self) { self.HandleReset(); });
 }
 
 void HttpRequest::ProxyFinishRequest(void* context, std::int32_t result) {
@@ -303,7 +303,7 @@ void HttpRequest::ProxyFinishRequest(void* context, std::int32_t result) {
 
 void HttpRequest::ProxyStartResponse(void* context, std::int32_t status, const char* reason,
                                      std::int32_t length) {
-    RunResponseStep(context, [&](HttpRequest& self) {
+    RunSendStep(context, [&](HttpRequest& self) {
         self.Status = status;
         self.Desc.assign(reason != nullptr ? reason : "",
                          reason != nullptr ? static_cast<std::size_t>(length) : 0);
@@ -312,7 +312,7 @@ void HttpRequest::ProxyStartResponse(void* context, std::int32_t status, const c
 }
 
 void HttpRequest::ProxyCaptureHeader(void* context, const char* line, std::int32_t length) {
-    RunResponseStep(context, [&](HttpRequest& self) {
+    RunSendStep(context, [&](HttpRequest& self) {
         if (line == nullptr || length <= 0) return;
         if (ParseHeaderLine(std::string_view(line, static_cast<std::size_t>(length)), self.headerKey_,
                             self.headerValue_)) {
@@ -322,7 +322,7 @@ void HttpRequest::ProxyCaptureHeader(void* context, const char* line, std::int32
 }
 
 void HttpRequest::ProxyDownloadBody(void* context, const std::uint8_t* data, std::int32_t length) {
-    RunResponseStep(context, [&](HttpRequest& self) {
+    RunSendStep(context, [&](HttpRequest& self) {
         self.Reader.Set(data, length);
         self.DownloadBody(length);
     });
@@ -350,7 +350,7 @@ std::int32_t HttpRequest::ProxyUploadBody(void* context, std::uint8_t* buffer, s
 }
 
 void HttpRequest::ProxyFinishResponse(void* context) {
-    RunResponseStep(context, [](HttpRequest& self) { self.FinishResponse(); });
+    RunSendStep(context, [](HttpRequest& self) { self.FinishResponse(); });
 }
 
 }  // namespace NetLib

@@ -113,9 +113,10 @@ private:
     void InvokeCallback();
     void AppendHeader(std::string_view key, const HeaderMap::Value& value);
     void Configure();
-    // A response hook: what it throws fails the request instead of being lost in a log.
+    // A hook of a send in flight (begin, reset, the response): what it throws fails the request
+    // instead of being lost in a log while the request goes on to "success".
     template <typename F>
-    static void RunResponseStep(void* context, F&& step) noexcept;
+    static void RunSendStep(void* context, F&& step) noexcept;
 
     static void ProxyBeginRequest(void* context);
     static void ProxyResetRequest(void* context);
