@@ -4,6 +4,7 @@
 #include <netdb.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "netlib/src/CallbackScope.h"
@@ -51,6 +52,8 @@ std::string SystemLookup(const std::string& host) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return "";
+    // Freed however the walk ends, a failed allocation included.
+    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owned(found, &freeaddrinfo);
     std::vector<std::string> ips;
     for (const addrinfo* info = found; info != nullptr; info = info->ai_next) {
         char text[INET6_ADDRSTRLEN] = {};
@@ -61,7 +64,6 @@ std::string SystemLookup(const std::string& host) {
         if (inet_ntop(info->ai_family, address, text, sizeof text) == nullptr) continue;
         if (std::find(ips.begin(), ips.end(), text) == ips.end()) ips.emplace_back(text);
     }
-    freeaddrinfo(found);
     return JoinIps(ips);
 }
 
