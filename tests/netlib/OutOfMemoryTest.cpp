@@ -404,7 +404,9 @@ TEST_F(OutOfMemoryTest, RequestsStillFinishWhenAnAllocationFailsOnEitherThread) 
             }
             const bool failed = FailingAllocator::Failed();
             EXPECT_TRUE(finished) << (udp ? "UDP" : "HTTP") << " request with allocation " << n << " failing";
-            if (performed) EXPECT_EQ(outcome.finishes, 1);
+            if (performed) {
+                EXPECT_EQ(outcome.finishes, 1);
+            }
             if (!failed) {
                 EXPECT_EQ(outcome.result, NETLIB_RESULT_SUCCEEDED);
                 break;
