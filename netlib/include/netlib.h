@@ -4,6 +4,9 @@
  * A C interface: opaque handles, UTF-8 strings, callbacks that carry the caller's context pointer.
  * Every call that can fail returns an int32_t NetLibCode (NETLIB_OK is 0) with a text from
  * netlib_code_text(); finished requests report a NetLibResult with a text from netlib_result_text().
+ * No call lets an exception out: a failed allocation ends it with NETLIB_NO_MEMORY (or NULL, false,
+ * -1 where those are its results), and a request it strands between attempts finishes with
+ * NETLIB_RESULT_ERROR and "out of memory".
  *
  * Threads
  * - The host calls netlib from one thread, its main thread: configuration, start-up, shutdown,
