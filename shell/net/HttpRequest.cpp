@@ -335,8 +335,9 @@ const char* HttpRequest::ProxyCheckResponse(void* context) {
         if (self.CheckResponse) self.checkVerdict_ = self.CheckResponse();
     });
     // A check that cannot decide rejects the response rather than accepting it.
-    if (!error.empty()) self.checkVerdict_ = "CheckResponse failed: " + error;
-    return self.checkVerdict_.c_str();
+    if (error.empty()) return self.checkVerdict_.c_str();
+    RunGuarded([&] { self.checkVerdict_ = "CheckResponse failed: " + error; });
+    return self.checkVerdict_.empty() ? "CheckResponse failed" : self.checkVerdict_.c_str();
 }
 
 std::int32_t HttpRequest::ProxyUploadBody(void* context, std::uint8_t* buffer, std::int32_t room) {

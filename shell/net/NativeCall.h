@@ -16,6 +16,21 @@ inline void CheckNative(std::int32_t code, const char* call) {
     if (code != NETLIB_OK) throw std::runtime_error(std::string(call) + ": " + netlib_code_text(code));
 }
 
+// Logs a caught error and returns its text. Without memory for either, the short fixed text
+// (which needs none) stands in, so this cannot fail.
+inline std::string LoggedError(const std::exception* error) noexcept {
+    try {
+        if (error == nullptr) {
+            Engine::Debug::LogError("unknown exception in a network callback");
+            return "unknown exception";
+        }
+        Engine::Debug::LogException(*error);
+        return error->what()[0] != '\0' ? error->what() : "unknown error";
+    } catch (...) {
+        return "out of memory";
+    }
+}
+
 // Runs `body`, logging what it throws; returns the error's text, "" when it succeeded. Used where
 // nothing may unwind: into the library, or past a request's return to its pool.
 template <typename F>
@@ -24,11 +39,9 @@ std::string RunCaught(F&& body) noexcept {
         body();
         return {};
     } catch (const std::exception& e) {
-        Engine::Debug::LogException(e);
-        return e.what()[0] != '\0' ? e.what() : "unknown error";
+        return LoggedError(&e);
     } catch (...) {
-        Engine::Debug::LogError("unknown exception in a network callback");
-        return "unknown exception";
+        return LoggedError(nullptr);
     }
 }
 

@@ -163,8 +163,9 @@ const char* UdpRequest::ProxyCheckResponse(void* context) {
         if (self.CheckResponse) self.checkVerdict_ = self.CheckResponse();
     });
     // A check that cannot decide rejects the answer rather than accepting it.
-    if (!error.empty()) self.checkVerdict_ = "CheckResponse failed: " + error;
-    return self.checkVerdict_.c_str();
+    if (error.empty()) return self.checkVerdict_.c_str();
+    RunGuarded([&] { self.checkVerdict_ = "CheckResponse failed: " + error; });
+    return self.checkVerdict_.empty() ? "CheckResponse failed" : self.checkVerdict_.c_str();
 }
 
 std::int32_t UdpRequest::ProxyGenerateDatagram(void* context, std::uint8_t* buffer, std::int32_t room) {
