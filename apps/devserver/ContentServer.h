@@ -61,6 +61,8 @@ public:
     bool ServeForever();
     void Stop();
     int port() const { return port_; }
+    // The HTTP server, for handlers of other methods (the file store's PUT).
+    httplib::Server& http() { return *server_; }
     // "http://<host>:<port><path>", an IPv6 host in brackets.
     std::string Url(const std::string& path) const;
 

@@ -3,27 +3,36 @@
 #include <stdexcept>
 
 #include "apps/devserver/ContentServer.h"
+#include "apps/devserver/FileStore.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"vantle-devserver: serves a built content tree for development"};
+    CLI::App app{"vantle-devserver: serves a built content tree, or a file store, for development"};
     std::string root;
+    std::string store;
     std::string host = "127.0.0.1";
     int port = 8080;
-    app.add_option("--root", root, "Folder to serve")->required()->check(CLI::ExistingDirectory);
+    CLI::Option_group* folder = app.add_option_group("folder", "What to serve (one of them)");
+    folder->add_option("--root", root, "Folder to serve")->check(CLI::ExistingDirectory);
+    folder->add_option("--store", store, "File store: PUT and GET of whole files below this folder")
+        ->check(CLI::ExistingDirectory);
+    folder->require_option(1);
     app.add_option("--port", port, "Port (0: any free one)")->check(CLI::Range(0, 65535));
     app.add_option("--host", host, "Address to listen on");
     std::string analytics;
     app.add_option("--analytics-log", analytics, "Append every POSTed body to this file");
     CLI11_PARSE(app, argc, argv);
     try {
-        DevServer::ContentServer server(root);
+        const std::string served = store.empty() ? root : store;
+        DevServer::FileStore files(served);
+        DevServer::ContentServer server(served);
+        if (!store.empty()) files.Install(server.http());
         if (!analytics.empty()) server.SetAnalyticsFile(analytics);
         if (server.Bind(host, port) < 0) {
             std::cerr << "vantle-devserver: cannot listen on " << host << ":" << port
                       << " (taken or not an address of this machine)\n";
             return 1;
         }
-        std::cout << "Serving " << root << " on " << server.Url("") << "\n" << std::flush;
+        std::cout << "Serving " << served << " on " << server.Url("") << "\n" << std::flush;
         return server.ServeForever() ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "vantle-devserver: " << e.what() << "\n";

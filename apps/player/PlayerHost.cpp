@@ -16,6 +16,7 @@
 #include "shell/foundation/LuaBindings.h"
 #include "shell/lua/LuaEnvBinders.h"
 #include "shell/lua/LuaHostComponents.h"
+#include "shell/lua/RemoteCodeBindings.h"
 #include "shell/net/LuaBindings.h"
 #include "shell/net/NetLibManager.h"
 #include "shell/sdk/AndroidHost.h"
@@ -52,6 +53,7 @@ void PlayerHost::RegisterLuaBinders() {
     LuaEnvBinders::Add(&BindPlatform);
     LuaEnvBinders::Add(&BindUi);
     LuaEnvBinders::Add(&BindNet);
+    LuaEnvBinders::Add(&BindRemoteCode);
 }
 
 bool PlayerHost::PreparePackage() {

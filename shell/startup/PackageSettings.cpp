@@ -118,8 +118,19 @@ void ValidateNet(const NetSettings& net, const SettingsReader& reader) {
     }
 }
 
+void ValidateLua(const LuaSettings& lua, const SettingsReader& reader) {
+    const std::string& url = lua.cdnUrl;
+    const bool hasScheme = url.starts_with("https://") || url.starts_with("http://");
+    const std::size_t schemeEnd = url.find("://") + 3;
+    if (!hasScheme || url.size() <= schemeEnd || url.ends_with("/") || !IsPrintableAscii(url) ||
+        url.find(' ') != std::string::npos) {
+        reader.Fail("lua.cdnUrl", "must be an http:// or https:// URL without a trailing /");
+    }
+}
+
 void Validate(const PackageSettings& settings, const SettingsReader& reader) {
     ValidateNet(settings.net, reader);
+    ValidateLua(settings.lua, reader);
     const std::string& cipher = settings.storage.fileCipherKey;
     if (cipher.size() != kFileCipherKeyLength || !IsPrintableAscii(cipher)) {
         reader.Fail("storage.fileCipherKey",
@@ -149,6 +160,7 @@ PackageSettings PackageSettings::Defaults() {
                           "https://bi{}.vantle-game.example");
     net.testDomainSuffix = ".test.vantle-game.example";
     net.signatureSecret = "dev:Vq7#Lm2$Xe9!Rt4%Hy6^Wd1&Kp8*Zs3(Nc5)Gb0-Uf2+Ja7=Oi4~Me9?Q";
+    settings.lua.cdnUrl = "https://test-automation.vantle-game.example";
     return settings;
 }
 
@@ -182,6 +194,7 @@ PackageSettings PackageSettings::Parse(std::string_view json, std::string_view s
         reader.ReadString(*net, "net", "testDomainSuffix", settings.net.testDomainSuffix);
         reader.ReadSecret(*net, "net", "signatureSecret", settings.net.signatureSecret);
     }
+    if (const Json* lua = reader.Section(doc, "lua")) reader.ReadString(*lua, "lua", "cdnUrl", settings.lua.cdnUrl);
     Validate(settings, reader);
     return settings;
 }

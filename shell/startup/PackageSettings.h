@@ -40,6 +40,13 @@ struct NetSettings {
     std::string signatureSecret;
 };
 
+// Developer tools of the Lua host.
+struct LuaSettings {
+    // Base address of the remote Lua code store (whole files: GET and PUT), "http://" or "https://"
+    // without a trailing "/". Archives live at cdnUrl + "/Vantle/Codes/" + folder + "/Lua.zip".
+    std::string cdnUrl;
+};
+
 // Deployment settings of a package: "<package>/settings.json". Every value has its development
 // value as default; a file gives only what differs. Unknown keys are left for newer builds.
 class PackageSettings {
@@ -57,4 +64,5 @@ public:
 
     StorageSettings storage;
     NetSettings net;
+    LuaSettings lua;
 };
