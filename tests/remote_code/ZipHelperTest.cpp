@@ -8,8 +8,8 @@
 #include <span>
 
 #include "engine/core/FileUtil.h"
-#include "shell/lua/ZipHelper.h"
 #include "shell/foundation/Crc32.h"
+#include "shell/lua/ZipHelper.h"
 #include "tests/remote_code/ZipFixtures.h"
 #include "tests/support/TempDir.h"
 
