@@ -37,6 +37,18 @@ Vector2 TexelRange(float lo, float hi, int size) {
     return {first, last};
 }
 
+// Narrows [first, last] to the pixels whose centre lies in [lo, hi).
+void ClipSpan(float lo, float hi, int& first, int& last) {
+    if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        last = first - 1;
+        return;
+    }
+    const float from = std::max(std::ceil(lo - 0.5f), static_cast<float>(first));
+    const float to = std::min(std::ceil(hi - 0.5f) - 1, static_cast<float>(last));
+    first = static_cast<int>(from);
+    last = static_cast<int>(std::max(to, from - 1));
+}
+
 }  // namespace
 
 Color Rasterizer::Sample(const Texture2D& texture, Vector2 uv, Vector2 uvMin, Vector2 uvMax) {
@@ -65,7 +77,7 @@ Color Rasterizer::Sample(const Texture2D& texture, Vector2 uv, Vector2 uvMin, Ve
 }
 
 void Rasterizer::DrawTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b0,
-                              const RasterVertex& c0, const Texture2D* texture) {
+                              const RasterVertex& c0, const Texture2D* texture, const Rect* clip) {
     const float area = EdgeFunction(a.position, b0.position, c0.position);
     if (area == 0 || !std::isfinite(area)) return;
     const RasterVertex& b = area > 0 ? b0 : c0;
@@ -76,10 +88,14 @@ void Rasterizer::DrawTriangle(FrameBuffer& target, const RasterVertex& a, const 
     const float maxX = std::max({a.position.x, b.position.x, c.position.x});
     const float minY = std::min({a.position.y, b.position.y, c.position.y});
     const float maxY = std::max({a.position.y, b.position.y, c.position.y});
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(maxY)));
+    int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(maxX)));
+    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(maxY)));
+    if (clip) {
+        ClipSpan(clip->xMin(), clip->xMax(), x0, x1);
+        ClipSpan(clip->yMin(), clip->yMax(), y0, y1);
+    }
     const bool ownsBC = OwnsEdge(b.position, c.position);
     const bool ownsCA = OwnsEdge(c.position, a.position);
     const bool ownsAB = OwnsEdge(a.position, b.position);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace Engine {
@@ -20,11 +21,12 @@ struct RasterVertex {
 // triangles covers each pixel once. Colour and texture point are interpolated; the texture is
 // sampled bilinearly (white without a texture), multiplied by the colour and blended over the
 // frame. Samples stay inside the texels the triangle's texture points span, so a sprite cut
-// from a larger texture never bleeds its neighbours in.
+// from a larger texture never bleeds its neighbours in. With a clip rect (pixels) only the pixels
+// whose centre lies inside it are drawn: how masks cut graphics.
 class Rasterizer {
 public:
     static void DrawTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b,
-                             const RasterVertex& c, const Texture2D* texture);
+                             const RasterVertex& c, const Texture2D* texture, const Rect* clip = nullptr);
     // Bilinear, clamped to the texels that the uv box [uvMin, uvMax] touches.
     static Color Sample(const Texture2D& texture, Vector2 uv, Vector2 uvMin = {0, 0}, Vector2 uvMax = {1, 1});
 };

@@ -1,6 +1,7 @@
 #include "engine/render/SoftwareRenderer.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace Engine {
 
@@ -49,6 +51,8 @@ void SoftwareRenderer::DrawCanvas(FrameBuffer& frame, Canvas& canvas) {
 void SoftwareRenderer::DrawGraphic(FrameBuffer& frame, Graphic& graphic, const Camera* camera) {
     const UIMesh& mesh = graphic.mesh();
     if (mesh.indices.empty()) return;
+    const std::optional<Rect> clip = RectMask2D::ClipRectFor(graphic, camera);
+    if (clip && (clip->width <= 0 || clip->height <= 0)) return;  // masked out entirely
     const Transform* t = graphic.transform();
     const Color tint = graphic.tintColor();
     const float alpha = CanvasGroup::InheritedAlpha(graphic.gameObject());
@@ -71,7 +75,7 @@ void SoftwareRenderer::DrawGraphic(FrameBuffer& frame, Graphic& graphic, const C
         const auto ic = static_cast<std::size_t>(mesh.indices[i + 2]);
         if (ia >= screen.size() || ib >= screen.size() || ic >= screen.size()) continue;
         if (!visible[ia] || !visible[ib] || !visible[ic]) continue;
-        Rasterizer::DrawTriangle(frame, screen[ia], screen[ib], screen[ic], texture);
+        Rasterizer::DrawTriangle(frame, screen[ia], screen[ib], screen[ic], texture, clip ? &*clip : nullptr);
     }
 }
 

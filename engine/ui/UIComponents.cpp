@@ -9,12 +9,18 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace Engine {
 
@@ -31,6 +37,12 @@ void UIComponents::Register() {
     Button::Register();
     Slider::Register();
     ContentSizeFitter::Register();
+    HorizontalLayoutGroup::Register();
+    VerticalLayoutGroup::Register();
+    GridLayoutGroup::Register();
+    RectMask2D::Register();
+    Scrollbar::Register();
+    ScrollRect::Register();
     EventSystem::Register();
     StandaloneInputModule::Register();
     EventTrigger::Register();
