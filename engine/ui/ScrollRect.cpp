@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -51,7 +52,7 @@ float SizeOf(const Rect& r, int axis) {
 
 void ScrollRect::Register() {
     auto builder = ComponentRegistry::Register<ScrollRect>();
-    AddScrollRectFields(builder);
+    AddScrollRectFields(builder, [](const char* plain) { return std::string(plain); });
 }
 
 ScrollRect::~ScrollRect() {

@@ -6,11 +6,10 @@
 #include "engine/input/EventInterfaces.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace Engine {
-
-class RectTransform;
-class Scrollbar;
 
 // The standard scroll view: a content rect moved inside a viewport by dragging, the wheel and
 // inertia, springing back inside (Elastic), stopping at (Clamped) or ignoring (Unrestricted)
@@ -93,23 +92,26 @@ public:
     void LateUpdate() override;
 
 protected:
-    template <typename Builder>
-    static Builder& AddScrollRectFields(Builder& builder) {
-        return builder.Field("content", &ScrollRect::content_)
-            .Field("horizontal", &ScrollRect::horizontal_)
-            .Field("vertical", &ScrollRect::vertical_)
-            .Field("movementType", &ScrollRect::movementType_)
-            .Field("elasticity", &ScrollRect::elasticity_)
-            .Field("inertia", &ScrollRect::inertia_)
-            .Field("decelerationRate", &ScrollRect::decelerationRate_)
-            .Field("scrollSensitivity", &ScrollRect::scrollSensitivity_)
-            .Field("viewport", &ScrollRect::viewport_)
-            .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar_)
-            .Field("verticalScrollbar", &ScrollRect::verticalScrollbar_)
-            .Field("horizontalScrollbarVisibility", &ScrollRect::horizontalVisibility_)
-            .Field("verticalScrollbarVisibility", &ScrollRect::verticalVisibility_)
-            .Field("horizontalScrollbarSpacing", &ScrollRect::horizontalSpacing_)
-            .Field("verticalScrollbarSpacing", &ScrollRect::verticalSpacing_);
+    // The serialised fields under the names that name(plainName) gives (a subclass may keep
+    // another spelling in its documents).
+    template <typename Builder, typename Name>
+    static Builder& AddScrollRectFields(Builder& builder, Name name) {
+        return builder
+            .Field(name("content"), &ScrollRect::content_)
+            .Field(name("horizontal"), &ScrollRect::horizontal_)
+            .Field(name("vertical"), &ScrollRect::vertical_)
+            .Field(name("movementType"), &ScrollRect::movementType_)
+            .Field(name("elasticity"), &ScrollRect::elasticity_)
+            .Field(name("inertia"), &ScrollRect::inertia_)
+            .Field(name("decelerationRate"), &ScrollRect::decelerationRate_)
+            .Field(name("scrollSensitivity"), &ScrollRect::scrollSensitivity_)
+            .Field(name("viewport"), &ScrollRect::viewport_)
+            .Field(name("horizontalScrollbar"), &ScrollRect::horizontalScrollbar_)
+            .Field(name("verticalScrollbar"), &ScrollRect::verticalScrollbar_)
+            .Field(name("horizontalScrollbarVisibility"), &ScrollRect::horizontalVisibility_)
+            .Field(name("verticalScrollbarVisibility"), &ScrollRect::verticalVisibility_)
+            .Field(name("horizontalScrollbarSpacing"), &ScrollRect::horizontalSpacing_)
+            .Field(name("verticalScrollbarSpacing"), &ScrollRect::verticalSpacing_);
     }
 
     // Where the content should move when nobody drags it: by default the correction that

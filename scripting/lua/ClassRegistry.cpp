@@ -46,6 +46,14 @@ int ClassRegistry::Gc(lua_State* L) {
     return 0;
 }
 
+std::vector<ClassInfo*> ClassRegistry::DerivedFrom(const ClassInfo& base) const {
+    std::vector<ClassInfo*> out;
+    for (const auto& [type, cls] : byType_) {
+        if (cls.get() != &base && cls->IsA(&base)) out.push_back(cls.get());
+    }
+    return out;
+}
+
 ClassInfo& ClassRegistry::Declare(std::type_index type, std::string fullName) {
     auto& slot = byType_[type];
     if (!slot) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/LifeToken.h"
 #include "scripting/lua/LuaHeaders.h"
@@ -68,6 +69,8 @@ public:
     ClassInfo& Declare(std::type_index type, std::string fullName);
     const ClassInfo* Find(std::type_index type) const;
     const ClassInfo* FindByName(std::string_view fullName) const;
+    // The bound classes that derive from base, directly or not.
+    std::vector<ClassInfo*> DerivedFrom(const ClassInfo& base) const;
 
     // Pushes the object's userdata (reusing the cached one while it is still the same object).
     void PushBox(lua_State* L, const Box& box);
