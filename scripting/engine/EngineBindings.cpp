@@ -15,6 +15,8 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
+#include "scripting/engine/PhysicsBindings.h"
+#include "scripting/engine/ScrollViewBindings.h"
 #include "scripting/engine/TweenBindings.h"
 #include "scripting/engine/TypeArg.h"
 #include "scripting/lua/ClassBinder.h"
@@ -272,6 +274,8 @@ void BindEngine(LuaEnv& env, const EngineExtensions& extensions) {
     BindTweens(env);  // adds the Transform shortcuts: before any class derived from Transform
     BindCameraAndPointers(env);
     BindServices(env);
+    BindPhysics(env);
+    BindScrollViews(env);
     InstallTypeof(env.state());
     lua_pushcfunction(env.state(), (&binding::Dispatch<false, &IsNull>));
     lua_setglobal(env.state(), "IsNull");

@@ -22,7 +22,8 @@ struct EngineExtensions {
 };
 
 // What scripts see of the engine under CS.Engine: objects, components and their look-ups
-// (typeof), Time, Debug, PlayerPrefs, Application, SystemInfo, text assets and the value types.
+// (typeof), Time, Debug, PlayerPrefs, Application, SystemInfo, text assets, the value types,
+// physics ray casts and the scroll views.
 void BindEngine(LuaEnv& env, const EngineExtensions& extensions = {});
 
 }  // namespace Scripting

@@ -139,6 +139,17 @@ private:
     ClassInfo* cls_;
 };
 
+// A binder that adds to T's binding when T is bound already, else binds T under fullName as a
+// class derived from B (bound before). Lets a layer add members to an engine class whoever binds
+// it, and whichever binds first.
+template <typename T, typename B>
+ClassBinder<T> BindOrExtend(LuaEnv& env, std::string fullName) {
+    const bool bound = env.classes().Find(typeid(T)) != nullptr;
+    ClassBinder<T> binder(env, std::move(fullName));
+    if (!bound) binder.template Base<B>();
+    return binder;
+}
+
 // Enums reach Lua as a table of integers by member name under CS.<fullName>.
 class EnumBinder {
 public:

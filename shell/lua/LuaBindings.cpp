@@ -15,6 +15,7 @@
 #include "shell/assets/PathHelper.h"
 #include "shell/lua/AssetRefContainer.h"
 #include "shell/lua/EngineObjectExtention.h"
+#include "shell/lua/ObjectExtensionBindings.h"
 #include "shell/lua/LuaCanvasRaycastFilter.h"
 #include "shell/lua/LuaComponent.h"
 #include "shell/lua/LuaEventTrigger.h"
@@ -339,9 +340,16 @@ void BindFileStore(Scripting::LuaEnv& env) {
 
 void BindLuaHostEngine(Scripting::LuaEnv& env) {
     Scripting::EngineExtensions extensions;
-    extensions.gameObject = [](ClassBinder<Engine::GameObject>& binder) { AddLookUps(binder); };
-    extensions.component = [](ClassBinder<Engine::Component>& binder) { AddLookUps(binder); };
+    extensions.gameObject = [](ClassBinder<Engine::GameObject>& binder) {
+        AddLookUps(binder);
+        AddObjectExtensions(binder);
+    };
+    extensions.component = [](ClassBinder<Engine::Component>& binder) {
+        AddLookUps(binder);
+        AddObjectExtensions(binder);
+    };
     Scripting::BindEngine(env, extensions);
+    BindObjectExtensions(env);
 }
 
 void BindLuaHost(Scripting::LuaEnv& env) {

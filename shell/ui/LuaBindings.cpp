@@ -3,6 +3,7 @@
 #include "scripting/lua/ClassBinder.h"
 #include "scripting/lua/ValueTypes.h"
 #include "shell/ui/EaseSlider.h"
+#include "shell/ui/ExtensionLuaBindings.h"
 #include "shell/ui/ScreenFitter.h"
 
 namespace {
@@ -30,4 +31,5 @@ void BindUi(Scripting::LuaEnv& env) {
         .StaticProperty<&StandardWidth>("STANDARD_WIDTH")
         .StaticProperty<&StandardHeight>("STANDARD_HEIGHT")
         .StaticProperty<&StandardRatio>("STANDARD_RATIO");
+    BindUiExtensions(env);
 }
