@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "shell/foundation/LuaBindings.h"
 #include "shell/lua/LuaEnvBinders.h"
@@ -26,6 +27,7 @@
 #include "shell/startup/ProjectConfig.h"
 #include "shell/ui/EaseSlider.h"
 #include "shell/ui/LuaBindings.h"
+#include "shell/ui/PageScrollRect.h"
 #include "shell/ui/ScreenFitter.h"
 
 namespace {
@@ -44,6 +46,8 @@ void PlayerHost::RegisterComponents() {
     Engine::UIComponents::Register();
     EaseSlider::Register();
     ScreenFitter::Register();
+    Engine::PhysicsComponents::Register();
+    PageScrollRect::Register();
     NetLibManager::Register();
 }
 
