@@ -52,7 +52,7 @@ void SoftwareRenderer::DrawGraphic(FrameBuffer& frame, Graphic& graphic, const C
     const UIMesh& mesh = graphic.mesh();
     if (mesh.indices.empty()) return;
     const std::optional<Rect> clip = RectMask2D::ClipRectFor(graphic, camera);
-    if (clip && (clip->width <= 0 || clip->height <= 0)) return;  // masked out entirely
+    if (clip && !RectMask2D::MayShow(graphic, *clip, camera)) return;  // masked out entirely
     const Transform* t = graphic.transform();
     const Color tint = graphic.tintColor();
     const float alpha = CanvasGroup::InheritedAlpha(graphic.gameObject());

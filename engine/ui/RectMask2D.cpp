@@ -35,10 +35,22 @@ RectTransform* RectMask2D::rectTransform() const {
 
 Rect RectMask2D::ScreenRect(const Camera* camera) const {
     const RectTransform* rect = rectTransform();
-    if (!rect) return {};
+    return rect ? ScreenBox(*rect, camera) : Rect{};
+}
+
+bool RectMask2D::MayShow(const Graphic& graphic, const Rect& clip, const Camera* camera) {
+    if (clip.width <= 0 || clip.height <= 0) return false;
+    const RectTransform* rect = graphic.rectTransform();
+    if (!rect) return true;
+    const Rect box = ScreenBox(*rect, camera);
+    return box.xMax() >= clip.xMin() && box.xMin() <= clip.xMax() && box.yMax() >= clip.yMin() &&
+           box.yMin() <= clip.yMax();
+}
+
+Rect RectMask2D::ScreenBox(const RectTransform& rect, const Camera* camera) {
     Vector2 lo{0, 0}, hi{0, 0};
     bool first = true;
-    for (const Vector3& corner : rect->GetWorldCorners()) {
+    for (const Vector3& corner : rect.GetWorldCorners()) {
         const Vector2 p = RectTransformUtility::WorldToScreenPoint(camera, corner);
         lo = first ? p : Vector2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = first ? p : Vector2{std::max(hi.x, p.x), std::max(hi.y, p.y)};

@@ -30,6 +30,13 @@ public:
     // The pixels a graphic may draw into: the intersection of its masks' screen rects;
     // nothing when no mask clips it.
     static std::optional<Rect> ClipRectFor(const Graphic& graphic, const Camera* camera);
+    // False when the graphic's rect lies wholly outside the clip (a masked list's far rows),
+    // so that drawing may skip it; as masks do, this goes by the rect, not the mesh.
+    static bool MayShow(const Graphic& graphic, const Rect& clip, const Camera* camera);
+
+private:
+    // The screen-space box of a rect's corners.
+    static Rect ScreenBox(const RectTransform& rect, const Camera* camera);
 };
 
 }  // namespace Engine

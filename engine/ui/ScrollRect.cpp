@@ -217,24 +217,26 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     const RectTransform* view = viewRect();
-    if (!IsPrimaryDrag(eventData) || !content_ || !view) return;
+    const RectTransform* content = content_.get();
+    if (!IsPrimaryDrag(eventData) || !content || !view) return;
     UpdateBounds();
     const auto local =
         RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, eventData.pressEventCamera());
     pointerStartLocalCursor_ = local.value_or(Vector2{});
-    contentStartPosition_ = content_->anchoredPosition();
+    contentStartPosition_ = content->anchoredPosition();
     dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     const RectTransform* view = viewRect();
-    if (!dragging_ || !IsPrimaryDrag(eventData) || !content_ || !view) return;
+    const RectTransform* content = content_.get();
+    if (!dragging_ || !IsPrimaryDrag(eventData) || !content || !view) return;
     const auto local =
         RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, eventData.pressEventCamera());
     if (!local) return;
     UpdateBounds();
     Vector2 position = contentStartPosition_ + (*local - pointerStartLocalCursor_);
-    const Vector2 offset = CalculateOffset(position - content_->anchoredPosition());
+    const Vector2 offset = CalculateOffset(position - content->anchoredPosition());
     position = position + offset;
     if (movementType_ == MovementType::Elastic) {
         if (offset.x != 0) position.x -= RubberDelta(offset.x, viewBounds_.width);
@@ -248,7 +250,8 @@ void ScrollRect::OnEndDrag(PointerEventData& eventData) {
 }
 
 void ScrollRect::OnScroll(PointerEventData& eventData) {
-    if (!isActiveAndEnabled() || !content_) return;
+    const RectTransform* content = content_.get();
+    if (!isActiveAndEnabled() || !content) return;
     RefreshBounds();
     Vector2 delta{eventData.scrollDelta.x, -eventData.scrollDelta.y};
     if (vertical_ && !horizontal_) {
@@ -260,13 +263,15 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
         delta.y = 0;
     }
     if (eventData.IsScrolling()) scrolling_ = true;
-    Vector2 position = content_->anchoredPosition() + delta * scrollSensitivity_;
-    if (movementType_ == MovementType::Clamped) position = position + CalculateOffset(position - content_->anchoredPosition());
+    const Vector2 current = content->anchoredPosition();
+    Vector2 position = current + delta * scrollSensitivity_;
+    if (movementType_ == MovementType::Clamped) position = position + CalculateOffset(position - current);
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::MoveWithoutDrag(Vector2 offset, float dt) {
-    Vector2 position = content_->anchoredPosition();
+void ScrollRect::MoveWithoutDrag(const RectTransform& content, Vector2 offset, float dt) {
+    const Vector2 current = content.anchoredPosition();
+    Vector2 position = current;
     for (int axis = 0; axis < 2; ++axis) {
         float& speed = At(velocity_, axis);
         if (movementType_ == MovementType::Elastic && At(offset, axis) != 0) {
@@ -283,33 +288,34 @@ void ScrollRect::MoveWithoutDrag(Vector2 offset, float dt) {
             speed = 0;
         }
     }
-    if (movementType_ == MovementType::Clamped) position = position + CalculateOffset(position - content_->anchoredPosition());
+    if (movementType_ == MovementType::Clamped) position = position + CalculateOffset(position - current);
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::TrackDragVelocity(float dt) {
+void ScrollRect::TrackDragVelocity(const RectTransform& content, float dt) {
     if (dt <= 0) return;
-    const Vector2 moved = (content_->anchoredPosition() - prevPosition_) / dt;
+    const Vector2 moved = (content.anchoredPosition() - prevPosition_) / dt;
     const float k = std::clamp(dt * 10, 0.0f, 1.0f);
     velocity_ = velocity_ + (moved - velocity_) * k;
 }
 
 void ScrollRect::LateUpdate() {
-    if (!content_) return;
+    const RectTransform* content = content_.get();
+    if (!content) return;
     RefreshBounds();
     const auto dt = static_cast<float>(Time::unscaledDeltaTime());
     const Vector2 offset = MovementOffset();
     if (!dragging_ && (SquaredLength(offset) >= kMinSquaredChange || SquaredLength(velocity_) >= kMinSquaredChange)) {
-        MoveWithoutDrag(offset, dt);
+        MoveWithoutDrag(*content, offset, dt);
     }
-    if (dragging_ && inertia_) TrackDragVelocity(dt);
+    if (dragging_ && inertia_) TrackDragVelocity(*content, dt);
     if (Moved(viewBounds_, prevViewBounds_) || Moved(contentBounds_, prevContentBounds_) ||
-        Moved(content_->anchoredPosition(), prevPosition_)) {
+        Moved(content->anchoredPosition(), prevPosition_)) {
         UpdateScrollbars(offset);
         onValueChanged_.Invoke(normalizedPosition());
         prevViewBounds_ = viewBounds_;
         prevContentBounds_ = contentBounds_;
-        prevPosition_ = content_->anchoredPosition();
+        prevPosition_ = content->anchoredPosition();
     }
     UpdateScrollbarVisibility();
     scrolling_ = false;

@@ -136,8 +136,8 @@ private:
     // view's size, placed by the content's pivot.
     Rect MeasureContent(const Rect& view) const;
     void SetContentAnchoredPosition(Vector2 position);
-    void MoveWithoutDrag(Vector2 offset, float dt);
-    void TrackDragVelocity(float dt);
+    void MoveWithoutDrag(const RectTransform& content, Vector2 offset, float dt);
+    void TrackDragVelocity(const RectTransform& content, float dt);
     void UpdateScrollbars(Vector2 offset);
     void UpdateScrollbarVisibility();
     void ListenTo(Scrollbar* bar, int axis);

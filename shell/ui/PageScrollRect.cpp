@@ -51,16 +51,17 @@ void PageScrollRect::OnBeginDrag(Engine::PointerEventData& eventData) {
 void PageScrollRect::OnEndDrag(Engine::PointerEventData& eventData) {
     if (eventData.button != Engine::InputButton::Left) return;
     ScrollRect::OnEndDrag(eventData);
-    if (m_page == 1 || !content()) return;
-    if (const int page = PageAfterDrag()) m_targetPage = page;
+    const Engine::RectTransform* moved = content();
+    if (m_page == 1 || !moved) return;
+    if (const int page = PageAfterDrag(*moved)) m_targetPage = page;
 }
 
-int PageScrollRect::PageAfterDrag() const {
+int PageScrollRect::PageAfterDrag(const Engine::RectTransform& moved) const {
     const int axis = PagingAxis();
     const float v = axis == 0 ? horizontalNormalizedPosition() : verticalNormalizedPosition();
     if (v < 0 || v > 1) return 0;  // pulled past an end: the edge spring takes it back
     const float x = v * static_cast<float>(m_page - 1);
-    const bool towardsNegative = At(content()->anchoredPosition(), axis) < At(contentStartPosition(), axis);
+    const bool towardsNegative = At(moved.anchoredPosition(), axis) < At(contentStartPosition(), axis);
     const float index = towardsNegative ? std::ceil(x - kTurnThreshold) : std::floor(x + kTurnThreshold);
     return static_cast<int>(index) + 1;
 }

@@ -29,7 +29,7 @@ protected:
 private:
     int PagingAxis() const { return horizontal() ? 0 : 1; }
     // The page a drag ending now turns to (from 1), or 0 when it was pulled past an end.
-    int PageAfterDrag() const;
+    int PageAfterDrag(const Engine::RectTransform& moved) const;
 
     int m_page = 1;
     int m_targetPage = 0;

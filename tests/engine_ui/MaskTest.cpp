@@ -40,8 +40,14 @@ TEST_F(MaskTest, PixelsOutsideTheMaskAreNotDrawn) {
     EXPECT_EQ(255, frame.GetPixel(59, 39).r);   // the mask's last pixel
     EXPECT_EQ(0, frame.GetPixel(60, 30).r);     // the image goes on, the mask does not
     EXPECT_EQ(0, frame.GetPixel(25, 30).r);     // inside the mask, left of the image
+    // A row scrolled wholly out of the mask is not drawn at all.
+    RectTransform* far = MakeBox("Far", maskRect_, {100, 0}, {20, 20});
+    far->gameObject()->AddComponent<Image>()->SetColor({0, 1, 0, 1});
+    EXPECT_EQ(0, SoftwareRenderer::RenderFrame().GetPixel(125, 30).g);
     mask_->SetEnabled(false);
-    EXPECT_EQ(255, SoftwareRenderer::RenderFrame().GetPixel(80, 30).r);
+    const FrameBuffer unmasked = SoftwareRenderer::RenderFrame();
+    EXPECT_EQ(255, unmasked.GetPixel(80, 30).r);
+    EXPECT_EQ(255, unmasked.GetPixel(125, 30).g);
 }
 
 TEST_F(MaskTest, NestedMasksClipToTheirIntersection) {
