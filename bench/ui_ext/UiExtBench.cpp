@@ -131,8 +131,8 @@ public:
     Engine::FrameBuffer& frame() { return frame_; }
 
 private:
-    static Engine::RectTransform* Box(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchorMin,
-                                      Engine::Vector2 anchorMax) {
+    static Engine::RectTransform* Box(const std::string& name, Engine::Transform* parent,
+                                      Engine::Vector2 anchorMin, Engine::Vector2 anchorMax) {
         auto* rect = Engine::GameObject::Create(name, parent)->AddComponent<Engine::RectTransform>();
         rect->SetAnchorMin(anchorMin);
         rect->SetAnchorMax(anchorMax);
@@ -141,7 +141,8 @@ private:
     }
 
     static void AddRow(Engine::RectTransform* content, int i) {
-        auto* row = Engine::GameObject::Create("Row" + std::to_string(i), content)->AddComponent<Engine::RectTransform>();
+        auto* row = Engine::GameObject::Create("Row" + std::to_string(i), content)
+                        ->AddComponent<Engine::RectTransform>();
         row->SetSizeDelta({0, 48});
         row->gameObject()->AddComponent<Engine::Image>()->SetColor({0.3f, 0.5f, 0.8f, 1});
         auto* label = Box("Label", row, {0, 0}, {1, 1});

@@ -29,8 +29,7 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
 
 bool Mathf::Approximately(float a, float b) {
     const float scale = std::max(std::abs(a), std::abs(b));
-    return std::abs(b - a) <
-           std::max(0.000001f * scale, std::numeric_limits<float>::denorm_min() * 8);
+    return std::abs(b - a) < std::max(0.000001f * scale, std::numeric_limits<float>::denorm_min() * 8);
 }
 
 float Mathf::Clamp01(float value) {

@@ -12,7 +12,8 @@ void BoxCollider2D::Register() {
     AddColliderFields(builder).Field("size", &BoxCollider2D::size_);
 }
 
-std::optional<Collider2D::Hit> BoxCollider2D::CastLocal(Vector2 origin, Vector2 direction, float maxDistance) const {
+std::optional<Collider2D::Hit> BoxCollider2D::CastLocal(Vector2 origin, Vector2 direction,
+                                                        float maxDistance) const {
     const auto entry = ShapeCast<2>::Box({origin.x, origin.y}, {direction.x, direction.y},
                                          {std::abs(size_.x) / 2, std::abs(size_.y) / 2}, maxDistance, true);
     if (!entry) return std::nullopt;

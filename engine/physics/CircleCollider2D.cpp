@@ -12,9 +12,10 @@ void CircleCollider2D::Register() {
     AddColliderFields(builder).Field("radius", &CircleCollider2D::radius_);
 }
 
-std::optional<Collider2D::Hit> CircleCollider2D::CastLocal(Vector2 origin, Vector2 direction, float maxDistance) const {
-    const auto entry =
-        ShapeCast<2>::Ball({origin.x, origin.y}, {direction.x, direction.y}, std::abs(radius_), maxDistance, true);
+std::optional<Collider2D::Hit> CircleCollider2D::CastLocal(Vector2 origin, Vector2 direction,
+                                                           float maxDistance) const {
+    const auto entry = ShapeCast<2>::Ball({origin.x, origin.y}, {direction.x, direction.y}, std::abs(radius_),
+                                          maxDistance, true);
     if (!entry) return std::nullopt;
     return Hit{origin + direction * entry->t, {entry->normal[0], entry->normal[1]}, entry->t};
 }

@@ -23,7 +23,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
         if (!Physics::InMask(collider->gameObject()->layer(), layerMask)) continue;
         const auto hit = collider->Cast(origin, unit, distance);
         if (!hit || (best && hit->distance >= best.distance)) continue;
-        best = {hit->point, hit->normal, hit->distance, Fraction(hit->distance, distance), Ref<Collider2D>(collider)};
+        best = {hit->point, hit->normal, hit->distance, Fraction(hit->distance, distance),
+                Ref<Collider2D>(collider)};
     }
     return best;
 }
@@ -39,7 +40,10 @@ RaycastHit2D Physics2D::GetRayIntersection(const Ray& ray, float distance, int l
         if (t < 0 || t > distance || (best && t >= best.distance)) continue;
         const Vector3 p = ray.GetPoint(t);
         if (!collider->OverlapPoint({p.x, p.y})) continue;
-        best = {{p.x, p.y}, facingLength > 0 ? facing / facingLength : Vector2{}, t, Fraction(t, distance),
+        best = {{p.x, p.y},
+                facingLength > 0 ? facing / facingLength : Vector2{},
+                t,
+                Fraction(t, distance),
                 Ref<Collider2D>(collider)};
     }
     return best;

@@ -18,7 +18,8 @@ public:
                                 int layerMask = Physics::DefaultRaycastLayers);
     // The first 2D collider a 3D ray passes through, each collider taken in the plane z = its
     // object's z; distance is along the ray, the normal faces the ray.
-    static RaycastHit2D GetRayIntersection(const Ray& ray, float distance = std::numeric_limits<float>::infinity(),
+    static RaycastHit2D GetRayIntersection(const Ray& ray,
+                                           float distance = std::numeric_limits<float>::infinity(),
                                            int layerMask = Physics::DefaultRaycastLayers);
 };
 

@@ -96,8 +96,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     } else {
         rows = CeilDiv(ChildCount(), CellsThatFit(0));
     }
-    const float height =
-        static_cast<float>(padding().vertical()) + (cellSize_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
+    const float height = static_cast<float>(padding().vertical()) +
+                         (cellSize_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
     SetLayoutInputForAxis(height, height, -1, 1);
 }
 
@@ -133,10 +133,13 @@ void GridLayoutGroup::PlaceCells() {
     }
     const bool rowsFirst = startAxis_ == Axis::Horizontal;
     const int perMainAxis = rowsFirst ? cellsX : cellsY;
-    const int actualX = rowsFirst ? std::clamp(cellsX, 1, count) : std::clamp(cellsX, 1, CeilDiv(count, perMainAxis));
-    const int actualY = rowsFirst ? std::clamp(cellsY, 1, CeilDiv(count, perMainAxis)) : std::clamp(cellsY, 1, count);
-    const Vector2 required{static_cast<float>(actualX) * cellSize_.x + static_cast<float>(actualX - 1) * spacing_.x,
-                           static_cast<float>(actualY) * cellSize_.y + static_cast<float>(actualY - 1) * spacing_.y};
+    const int actualX =
+        rowsFirst ? std::clamp(cellsX, 1, count) : std::clamp(cellsX, 1, CeilDiv(count, perMainAxis));
+    const int actualY =
+        rowsFirst ? std::clamp(cellsY, 1, CeilDiv(count, perMainAxis)) : std::clamp(cellsY, 1, count);
+    const Vector2 required{
+        static_cast<float>(actualX) * cellSize_.x + static_cast<float>(actualX - 1) * spacing_.x,
+        static_cast<float>(actualY) * cellSize_.y + static_cast<float>(actualY - 1) * spacing_.y};
     const Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
     const int corner = static_cast<int>(startCorner_);
     for (int i = 0; i < count; ++i) {
@@ -145,8 +148,10 @@ void GridLayoutGroup::PlaceCells() {
         if (corner % 2 == 1) x = actualX - 1 - x;
         if (corner / 2 == 1) y = actualY - 1 - y;
         RectTransform& child = *rectChildren()[static_cast<std::size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (cellSize_.x + spacing_.x) * static_cast<float>(x), cellSize_.x);
-        SetChildAlongAxis(child, 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y), cellSize_.y);
+        SetChildAlongAxis(child, 0, start.x + (cellSize_.x + spacing_.x) * static_cast<float>(x),
+                          cellSize_.x);
+        SetChildAlongAxis(child, 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y),
+                          cellSize_.y);
     }
 }
 

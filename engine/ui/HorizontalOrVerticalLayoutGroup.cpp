@@ -33,15 +33,16 @@ void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool value) {
     SetDirty();
 }
 
-HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child,
-                                                                                          int axis) const {
+HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(
+    const RectTransform& child, int axis) const {
     const bool control = axis == 0 ? childControlWidth_ : childControlHeight_;
     const bool expand = axis == 0 ? childForceExpandWidth_ : childForceExpandHeight_;
     ChildSizes sizes{};
     if (control) {
         sizes.min = LayoutUtility::GetMinSize(child, axis);
         sizes.preferred = LayoutUtility::GetPreferredSize(child, axis);
-        sizes.flexible = axis == 0 ? LayoutUtility::GetFlexibleWidth(child) : LayoutUtility::GetFlexibleHeight(child);
+        sizes.flexible =
+            axis == 0 ? LayoutUtility::GetFlexibleWidth(child) : LayoutUtility::GetFlexibleHeight(child);
     } else {
         const Vector2 delta = child.sizeDelta();
         sizes.min = sizes.preferred = axis == 0 ? delta.x : delta.y;

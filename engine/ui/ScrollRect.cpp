@@ -78,7 +78,8 @@ void ScrollRect::ListenTo(Scrollbar* bar, int axis) {
     listenedBars_[axis] = bar;
     barTokens_[axis] = 0;
     if (!bar) return;
-    barTokens_[axis] = bar->onValueChanged().Add([this, axis](float value) { SetNormalizedPositionOnAxis(value, axis); });
+    barTokens_[axis] =
+        bar->onValueChanged().Add([this, axis](float value) { SetNormalizedPositionOnAxis(value, axis); });
 }
 
 void ScrollRect::StopListening() {
@@ -174,14 +175,18 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     if (horizontal_) {
         const float minOffset = viewBounds_.xMin() - (contentBounds_.xMin() + delta.x);
         const float maxOffset = viewBounds_.xMax() - (contentBounds_.xMax() + delta.x);
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical_) {
         const float minOffset = viewBounds_.yMin() - (contentBounds_.yMin() + delta.y);
         const float maxOffset = viewBounds_.yMax() - (contentBounds_.yMax() + delta.y);
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
@@ -220,8 +225,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     const RectTransform* content = content_.get();
     if (!IsPrimaryDrag(eventData) || !content || !view) return;
     UpdateBounds();
-    const auto local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, eventData.pressEventCamera());
+    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
+                                                                                eventData.pressEventCamera());
     pointerStartLocalCursor_ = local.value_or(Vector2{});
     contentStartPosition_ = content->anchoredPosition();
     dragging_ = true;
@@ -231,8 +236,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     const RectTransform* view = viewRect();
     const RectTransform* content = content_.get();
     if (!dragging_ || !IsPrimaryDrag(eventData) || !content || !view) return;
-    const auto local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, eventData.pressEventCamera());
+    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
+                                                                                eventData.pressEventCamera());
     if (!local) return;
     UpdateBounds();
     Vector2 position = contentStartPosition_ + (*local - pointerStartLocalCursor_);
@@ -305,7 +310,8 @@ void ScrollRect::LateUpdate() {
     RefreshBounds();
     const auto dt = static_cast<float>(Time::unscaledDeltaTime());
     const Vector2 offset = MovementOffset();
-    if (!dragging_ && (SquaredLength(offset) >= kMinSquaredChange || SquaredLength(velocity_) >= kMinSquaredChange)) {
+    if (!dragging_ &&
+        (SquaredLength(offset) >= kMinSquaredChange || SquaredLength(velocity_) >= kMinSquaredChange)) {
         MoveWithoutDrag(*content, offset, dt);
     }
     if (dragging_ && inertia_) TrackDragVelocity(*content, dt);
@@ -327,8 +333,10 @@ void ScrollRect::UpdateScrollbars(Vector2 offset) {
         Scrollbar* bar = bars[axis];
         if (!bar) continue;
         const float contentSize = SizeOf(contentBounds_, axis);
-        bar->SetSize(contentSize > 0 ? Mathf::Clamp01((SizeOf(viewBounds_, axis) - std::abs(At(offset, axis))) / contentSize)
-                                     : 1.0f);
+        bar->SetSize(
+            contentSize > 0
+                ? Mathf::Clamp01((SizeOf(viewBounds_, axis) - std::abs(At(offset, axis))) / contentSize)
+                : 1.0f);
         bar->SetValueWithoutNotify(NormalizedPositionOnAxis(axis));
     }
 }

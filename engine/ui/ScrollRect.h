@@ -74,7 +74,9 @@ public:
     bool dragging() const { return dragging_; }
 
     // 0 at the content's start (left, bottom), 1 at its end; outside 0..1 while pulled past.
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vector2 value);
     float horizontalNormalizedPosition() const { return NormalizedPositionOnAxis(0); }
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedPositionOnAxis(value, 0); }
@@ -96,8 +98,7 @@ protected:
     // another spelling in its documents).
     template <typename Builder, typename Name>
     static Builder& AddScrollRectFields(Builder& builder, Name name) {
-        return builder
-            .Field(name("content"), &ScrollRect::content_)
+        return builder.Field(name("content"), &ScrollRect::content_)
             .Field(name("horizontal"), &ScrollRect::horizontal_)
             .Field(name("vertical"), &ScrollRect::vertical_)
             .Field(name("movementType"), &ScrollRect::movementType_)

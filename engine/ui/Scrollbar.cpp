@@ -81,7 +81,8 @@ RectTransform* Scrollbar::ContainerRect() const {
 }
 
 bool Scrollbar::MayDrag(const PointerEventData& eventData) const {
-    return isActiveAndEnabled() && IsInteractable() && eventData.button == InputButton::Left && ContainerRect();
+    return isActiveAndEnabled() && IsInteractable() && eventData.button == InputButton::Left &&
+           ContainerRect();
 }
 
 void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) {
@@ -96,7 +97,8 @@ void Scrollbar::OnPointerDown(PointerEventData& eventData) {
     const Camera* camera = eventData.pressEventCamera();
     if (RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.position, camera)) {
         // Grabbed: keep the grab point under the pointer.
-        if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.position, camera)) {
+        if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.position,
+                                                                                  camera)) {
             grabOffset_ = *local - handle.rect().center();
         }
         return;
@@ -115,8 +117,8 @@ void Scrollbar::OnDrag(PointerEventData& eventData) {
 void Scrollbar::UpdateDrag(const PointerEventData& eventData) {
     const RectTransform* container = ContainerRect();
     if (!container) return;
-    const auto local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*container, eventData.position, eventData.pressEventCamera());
+    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        *container, eventData.position, eventData.pressEventCamera());
     if (!local) return;
     const int a = axis();
     Vector2 fromStart = *local - grabOffset_ - container->rect().position();

@@ -34,7 +34,9 @@ public:
     void SetSize(float size);
     Event<float>& onValueChanged() { return onValueChanged_; }
     // 0: horizontal, 1: vertical.
-    int axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
+    int axis() const {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+    }
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
@@ -45,7 +47,9 @@ public:
 private:
     void Set(float value, bool notify);
     void UpdateVisuals();
-    bool reverse() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    bool reverse() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
     RectTransform* ContainerRect() const;
     bool MayDrag(const PointerEventData& eventData) const;
     // Moves the value so that the handle's grab point follows the pointer.

@@ -17,19 +17,32 @@ namespace {
 
 using namespace Engine;
 
-Collider* HitCollider(RaycastHit* hit) { return hit->collider.get(); }
-Transform* HitTransform(RaycastHit* hit) { return hit->transform(); }
-bool HitSomething(RaycastHit* hit) { return static_cast<bool>(*hit); }
-Collider2D* HitCollider2D(RaycastHit2D* hit) { return hit->collider.get(); }
-Transform* HitTransform2D(RaycastHit2D* hit) { return hit->transform(); }
-bool HitSomething2D(RaycastHit2D* hit) { return static_cast<bool>(*hit); }
+Collider* HitCollider(RaycastHit* hit) {
+    return hit->collider.get();
+}
+Transform* HitTransform(RaycastHit* hit) {
+    return hit->transform();
+}
+bool HitSomething(RaycastHit* hit) {
+    return static_cast<bool>(*hit);
+}
+Collider2D* HitCollider2D(RaycastHit2D* hit) {
+    return hit->collider.get();
+}
+Transform* HitTransform2D(RaycastHit2D* hit) {
+    return hit->transform();
+}
+bool HitSomething2D(RaycastHit2D* hit) {
+    return static_cast<bool>(*hit);
+}
 
 RaycastHit Cast(Ray ray, std::optional<float> maxDistance, std::optional<int> layerMask) {
     return Physics::Raycast(ray, maxDistance.value_or(std::numeric_limits<float>::infinity()),
                             layerMask.value_or(Physics::DefaultRaycastLayers));
 }
 
-RaycastHit2D Cast2D(Vector2 origin, Vector2 direction, std::optional<float> distance, std::optional<int> layerMask) {
+RaycastHit2D Cast2D(Vector2 origin, Vector2 direction, std::optional<float> distance,
+                    std::optional<int> layerMask) {
     return Physics2D::Raycast(origin, direction, distance.value_or(std::numeric_limits<float>::infinity()),
                               layerMask.value_or(Physics::DefaultRaycastLayers));
 }
@@ -39,7 +52,9 @@ RaycastHit2D RayIntersection(Ray ray, std::optional<float> distance, std::option
                                          layerMask.value_or(Physics::DefaultRaycastLayers));
 }
 
-Vector3 RayPoint(Ray* ray, float distance) { return ray->GetPoint(distance); }
+Vector3 RayPoint(Ray* ray, float distance) {
+    return ray->GetPoint(distance);
+}
 
 void BindValues(LuaEnv& env) {
     ClassBinder<Ray>(env, "Engine.Ray")

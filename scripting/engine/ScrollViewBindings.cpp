@@ -14,9 +14,15 @@ namespace {
 
 using namespace Engine;
 
-Event<Vector2>* ValueChanged(ScrollRect* s) { return &s->onValueChanged(); }
-Event<float>* BarValueChanged(Scrollbar* s) { return &s->onValueChanged(); }
-Vector2 RectSize(RectTransform* r) { return r->rect().size(); }
+Event<Vector2>* ValueChanged(ScrollRect* s) {
+    return &s->onValueChanged();
+}
+Event<float>* BarValueChanged(Scrollbar* s) {
+    return &s->onValueChanged();
+}
+Vector2 RectSize(RectTransform* r) {
+    return r->rect().size();
+}
 
 // The pointer handlers, for scripts that forward events themselves.
 template <void (ScrollRect::*Handler)(PointerEventData&)>
@@ -64,7 +70,8 @@ void BindScrollViews(LuaEnv& env) {
         .Property<&ScrollRect::decelerationRate, &ScrollRect::SetDecelerationRate>("decelerationRate")
         .Property<&ScrollRect::scrollSensitivity, &ScrollRect::SetScrollSensitivity>("scrollSensitivity")
         .Property<&ScrollRect::viewport, &ScrollRect::SetViewport>("viewport")
-        .Property<&ScrollRect::horizontalScrollbar, &ScrollRect::SetHorizontalScrollbar>("horizontalScrollbar")
+        .Property<&ScrollRect::horizontalScrollbar, &ScrollRect::SetHorizontalScrollbar>(
+            "horizontalScrollbar")
         .Property<&ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar>("verticalScrollbar")
         .Property<&ScrollRect::horizontalScrollbarVisibility, &ScrollRect::SetHorizontalScrollbarVisibility>(
             "horizontalScrollbarVisibility")
@@ -88,7 +95,10 @@ void BindScrollViews(LuaEnv& env) {
         .Method<&Handle<&ScrollRect::OnEndDrag>>("OnEndDrag")
         .Method<&Handle<&ScrollRect::OnScroll>>("OnScroll");
     BindEvent<Vector2>(env, "Engine.ScrollRect.ScrollRectEvent");
-    EnumBinder(env, "Engine.ScrollRect.MovementType").Value("Unrestricted", 0).Value("Elastic", 1).Value("Clamped", 2);
+    EnumBinder(env, "Engine.ScrollRect.MovementType")
+        .Value("Unrestricted", 0)
+        .Value("Elastic", 1)
+        .Value("Clamped", 2);
     EnumBinder(env, "Engine.ScrollRect.ScrollbarVisibility")
         .Value("Permanent", 0)
         .Value("AutoHide", 1)

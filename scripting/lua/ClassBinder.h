@@ -115,7 +115,8 @@ public:
     // Copies members added to an already bound class down to the classes bound as derived from
     // it before (extension methods a higher layer adds after the engine's classes are bound).
     ClassBinder& PassToDerived() {
-        for (ClassInfo* derived : env_.classes().DerivedFrom(*cls_)) binding::InheritMembers(L_, *derived, *cls_);
+        for (ClassInfo* derived : env_.classes().DerivedFrom(*cls_))
+            binding::InheritMembers(L_, *derived, *cls_);
         return *this;
     }
 

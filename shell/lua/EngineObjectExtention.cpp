@@ -23,18 +23,24 @@ namespace {
 
 template <typename T>
 T& Require(T* o, const char* operation) {
-    if (!Engine::IsAlive(o)) throw std::invalid_argument(std::string(operation) + ": the object is null or destroyed");
+    if (!Engine::IsAlive(o))
+        throw std::invalid_argument(std::string(operation) + ": the object is null or destroyed");
     return *o;
 }
 
 // A tween of one float of a scroll view, aimed at it (it ends with the view).
-std::shared_ptr<Engine::Tween> NormalizedPosTween(Engine::ScrollRect& view, int axis, float value, float duration) {
+std::shared_ptr<Engine::Tween> NormalizedPosTween(Engine::ScrollRect& view, int axis, float value,
+                                                  float duration) {
     Engine::ScrollRect* target = &view;
     auto tween = Engine::Tweens::To(
-        [target, axis] { return axis == 0 ? target->horizontalNormalizedPosition() : target->verticalNormalizedPosition(); },
+        [target, axis] {
+            return axis == 0 ? target->horizontalNormalizedPosition() : target->verticalNormalizedPosition();
+        },
         [target, axis](float v) {
-            if (axis == 0) target->SetHorizontalNormalizedPosition(v);
-            else target->SetVerticalNormalizedPosition(v);
+            if (axis == 0)
+                target->SetHorizontalNormalizedPosition(v);
+            else
+                target->SetVerticalNormalizedPosition(v);
         },
         value, duration);
     tween->SetTarget(target);
@@ -124,7 +130,8 @@ void EngineObjectExtention::GetPos(Engine::Component* object, float& x, float& y
     GetPos(Require(object, "GetPos").gameObject(), x, y, z);
 }
 
-void EngineObjectExtention::SetTransform(Engine::Transform* transform, Engine::Transform* target, bool scale) {
+void EngineObjectExtention::SetTransform(Engine::Transform* transform, Engine::Transform* target,
+                                         bool scale) {
     Engine::Transform& self = Require(transform, "SetTransform");
     const Engine::Transform& from = Require(target, "SetTransform");
     self.SetPosition(from.position());
@@ -157,18 +164,20 @@ std::shared_ptr<Engine::Tween> EngineObjectExtention::DOFade(Engine::Text* text,
     return Engine::DOFade(&Require(text, "DOFade"), end, duration).lock();
 }
 
-std::shared_ptr<Engine::Tween> EngineObjectExtention::DOHorizontalNormalizedPos(Engine::ScrollRect* scrollRect,
-                                                                               float value, float duration) {
+std::shared_ptr<Engine::Tween> EngineObjectExtention::DOHorizontalNormalizedPos(
+    Engine::ScrollRect* scrollRect, float value, float duration) {
     return NormalizedPosTween(Require(scrollRect, "DOHorizontalNormalizedPos"), 0, value, duration);
 }
 
 std::shared_ptr<Engine::Tween> EngineObjectExtention::DOVerticalNormalizedPos(Engine::ScrollRect* scrollRect,
-                                                                             float value, float duration) {
+                                                                              float value, float duration) {
     return NormalizedPosTween(Require(scrollRect, "DOVerticalNormalizedPos"), 1, value, duration);
 }
 
-std::shared_ptr<Engine::Tween> EngineObjectExtention::DORotateToPoint(Engine::Transform* trans, Engine::Vector3 from,
-                                                                     Engine::Vector3 to, Engine::Vector3 center) {
+std::shared_ptr<Engine::Tween> EngineObjectExtention::DORotateToPoint(Engine::Transform* trans,
+                                                                      Engine::Vector3 from,
+                                                                      Engine::Vector3 to,
+                                                                      Engine::Vector3 center) {
     Engine::Transform* target = &Require(trans, "DORotateToPoint");
     const Engine::Vector3 u = from - center;
     const Engine::Vector3 v = to - center;
@@ -186,7 +195,8 @@ std::shared_ptr<Engine::Tween> EngineObjectExtention::DORotateToPoint(Engine::Tr
             const float progress = turn == 0 ? 1.0f : x / turn;
             const float radius = progress * radiusChange + startRadius;
             const float c = std::cos(x), s = std::sin(x);
-            const Engine::Vector3 turned{direction.x * c - direction.y * s, direction.x * s + direction.y * c, 0};
+            const Engine::Vector3 turned{direction.x * c - direction.y * s, direction.x * s + direction.y * c,
+                                         0};
             target->SetPosition({turned.x * radius + center.x, turned.y * radius + center.y, center.z});
         },
         turn, std::abs(degrees) / 180);

@@ -60,8 +60,8 @@ public:
     // A tween of the text colour's alpha to end.
     static std::shared_ptr<Engine::Tween> DOFade(Engine::Text* text, float end, float duration);
     // Tweens of a scroll view's normalized position from where it is to value.
-    static std::shared_ptr<Engine::Tween> DOHorizontalNormalizedPos(Engine::ScrollRect* scrollRect, float value,
-                                                                    float duration);
+    static std::shared_ptr<Engine::Tween> DOHorizontalNormalizedPos(Engine::ScrollRect* scrollRect,
+                                                                    float value, float duration);
     static std::shared_ptr<Engine::Tween> DOVerticalNormalizedPos(Engine::ScrollRect* scrollRect, float value,
                                                                   float duration);
     // A spiral arc in the x-y plane around center: from `from` round to the direction and

@@ -15,11 +15,11 @@
 #include "shell/assets/PathHelper.h"
 #include "shell/lua/AssetRefContainer.h"
 #include "shell/lua/EngineObjectExtention.h"
-#include "shell/lua/ObjectExtensionBindings.h"
 #include "shell/lua/LuaCanvasRaycastFilter.h"
 #include "shell/lua/LuaComponent.h"
 #include "shell/lua/LuaEventTrigger.h"
 #include "shell/lua/LuaManager.h"
+#include "shell/lua/ObjectExtensionBindings.h"
 #include "shell/lua/ReferenceContainer.h"
 
 namespace {

@@ -31,14 +31,24 @@ void SetPosOf(Target* object, float x, float y, float z) {
     E::SetPos(object, x, y, z);
 }
 
-void RemoveSelfOf(Engine::Object* o) { E::RemoveSelf(o); }
-void RemoveChildrenOfObject(Engine::GameObject* o) { E::RemoveChildren(o); }
-void RemoveChildrenOfTransform(Engine::Transform* t) { E::RemoveChildren(t); }
+void RemoveSelfOf(Engine::Object* o) {
+    E::RemoveSelf(o);
+}
+void RemoveChildrenOfObject(Engine::GameObject* o) {
+    E::RemoveChildren(o);
+}
+void RemoveChildrenOfTransform(Engine::Transform* t) {
+    E::RemoveChildren(t);
+}
 void SetTransformOf(Engine::Transform* t, Engine::Transform* target, std::optional<bool> scale) {
     E::SetTransform(t, target, scale.value_or(false));
 }
-void UniformScale(Engine::Transform* t, float s) { E::SetLocalScale(t, s); }
-void AxisScale(Engine::Transform* t, float x, float y, float z) { E::SetLocalScale(t, x, y, z); }
+void UniformScale(Engine::Transform* t, float s) {
+    E::SetLocalScale(t, s);
+}
+void AxisScale(Engine::Transform* t, float x, float y, float z) {
+    E::SetLocalScale(t, x, y, z);
+}
 // Byte arrays cross as Lua strings.
 std::string PngOf(Engine::Texture2D* texture) {
     const auto bytes = E::EncodeToPNGData(texture);
@@ -70,8 +80,11 @@ void BindObjectExtensions(Scripting::LuaEnv& env) {
         .Method<&E::SetLocalRotation>("SetLocalRotation")
         .Method<&E::DORotateToPoint>("DORotateToPoint")
         .PassToDerived();
-    Scripting::BindOrExtend<Engine::Texture2D, Engine::Object>(env, "Engine.Texture2D").Method<&PngOf>("EncodeToPNGData");
-    Scripting::BindOrExtend<Engine::Text, Engine::Behaviour>(env, "Engine.Text").Method<&E::DOFade>("DOFade").PassToDerived();
+    Scripting::BindOrExtend<Engine::Texture2D, Engine::Object>(env, "Engine.Texture2D")
+        .Method<&PngOf>("EncodeToPNGData");
+    Scripting::BindOrExtend<Engine::Text, Engine::Behaviour>(env, "Engine.Text")
+        .Method<&E::DOFade>("DOFade")
+        .PassToDerived();
     ClassBinder<Engine::ScrollRect>(env, "Engine.ScrollRect")
         .Method<&E::DOHorizontalNormalizedPos>("DOHorizontalNormalizedPos")
         .Method<&E::DOVerticalNormalizedPos>("DOVerticalNormalizedPos")

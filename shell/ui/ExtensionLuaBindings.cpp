@@ -62,8 +62,12 @@ void BindTransformExt(Scripting::LuaEnv& env) {
         .StaticMethod<&TransformExt::DORotateLoop>("DORotateLoop");
 }
 
-int Page(PageScrollRect* s) { return s->page(); }
-void SetPage(PageScrollRect* s, int page) { s->SetPage(page); }
+int Page(PageScrollRect* s) {
+    return s->page();
+}
+void SetPage(PageScrollRect* s, int page) {
+    s->SetPage(page);
+}
 
 void BindPageScrollRect(Scripting::LuaEnv& env) {
     ClassBinder<PageScrollRect>(env, "PageScrollRect")
@@ -71,23 +75,38 @@ void BindPageScrollRect(Scripting::LuaEnv& env) {
         .Property<&Page, &SetPage>("page")
         .Property<&PageScrollRect::targetPage, &PageScrollRect::SetTargetPage>("targetPage");
     // Under the class, as scripts name them: CS.PageScrollRect.MovementType.Elastic.
-    Scripting::EnumBinder(env, "PageScrollRect.MovementType").Value("Unrestricted", 0).Value("Elastic", 1).Value("Clamped", 2);
+    Scripting::EnumBinder(env, "PageScrollRect.MovementType")
+        .Value("Unrestricted", 0)
+        .Value("Elastic", 1)
+        .Value("Clamped", 2);
     Scripting::EnumBinder(env, "PageScrollRect.ScrollbarVisibility")
         .Value("Permanent", 0)
         .Value("AutoHide", 1)
         .Value("AutoHideAndExpandViewport", 2);
 }
 
-StringDictionary::Inner Item(StringDictionary* d, std::string key1) { return (*d)[key1]; }
-void Add(StringDictionary* d, std::string key1, std::string key2, std::string value) { (*d)[key1][key2] = value; }
+StringDictionary::Inner Item(StringDictionary* d, std::string key1) {
+    return (*d)[key1];
+}
+void Add(StringDictionary* d, std::string key1, std::string key2, std::string value) {
+    (*d)[key1][key2] = value;
+}
 std::optional<std::string> Get(StringDictionary* d, std::string key1, std::string key2) {
     if (!d->ContainsKey(key1, key2)) return std::nullopt;
     return (*d)[key1][key2];
 }
-bool Contains1(StringDictionary* d, std::string key1) { return d->ContainsKey(key1); }
-bool Contains2(StringDictionary* d, std::string key1, std::string key2) { return d->ContainsKey(key1, key2); }
-bool Remove(StringDictionary* d, std::string key1) { return d->Remove(key1); }
-int Count(StringDictionary* d) { return static_cast<int>(d->Count()); }
+bool Contains1(StringDictionary* d, std::string key1) {
+    return d->ContainsKey(key1);
+}
+bool Contains2(StringDictionary* d, std::string key1, std::string key2) {
+    return d->ContainsKey(key1, key2);
+}
+bool Remove(StringDictionary* d, std::string key1) {
+    return d->Remove(key1);
+}
+int Count(StringDictionary* d) {
+    return static_cast<int>(d->Count());
+}
 
 void BindDictionary(Scripting::LuaEnv& env) {
     ClassBinder<StringDictionary>(env, "MultiKeyDictionary")
@@ -103,9 +122,15 @@ void BindDictionary(Scripting::LuaEnv& env) {
 
 // The host's pointer, fed from a script (a scripted drag in the player); it takes effect in
 // the next frame like any device input.
-void MoveMouse(Engine::Vector2 p) { Engine::DeviceInput::Current().MoveMouse(p); }
-void PressMouse(int button) { Engine::DeviceInput::Current().PressMouseButton(button); }
-void ReleaseMouse(int button) { Engine::DeviceInput::Current().ReleaseMouseButton(button); }
+void MoveMouse(Engine::Vector2 p) {
+    Engine::DeviceInput::Current().MoveMouse(p);
+}
+void PressMouse(int button) {
+    Engine::DeviceInput::Current().PressMouseButton(button);
+}
+void ReleaseMouse(int button) {
+    Engine::DeviceInput::Current().ReleaseMouseButton(button);
+}
 
 void BindPointerFeed(Scripting::LuaEnv& env) {
     ClassBinder<Engine::DeviceInput>(env, "Engine.DeviceInput")

@@ -16,7 +16,7 @@ Engine::RaycastHit2D RaycastWithHit::Raycast2D(Engine::Vector2 origin, Engine::V
     return Engine::Physics2D::Raycast(origin, direction);
 }
 
-Engine::RaycastHit2D RaycastWithHit::Raycast2DWithLengthAndLayerMask(const Engine::Ray& ray, float maxDistance,
-                                                                     int layerMask) {
+Engine::RaycastHit2D RaycastWithHit::Raycast2DWithLengthAndLayerMask(const Engine::Ray& ray,
+                                                                     float maxDistance, int layerMask) {
     return Engine::Physics2D::GetRayIntersection(ray, maxDistance, layerMask);
 }

@@ -10,7 +10,8 @@
 class RaycastWithHit {
 public:
     static Engine::RaycastHit Raycast(const Engine::Ray& ray);
-    static Engine::RaycastHit RaycastWithLengthAndLayerMask(const Engine::Ray& ray, float maxDistance, int layerMask);
+    static Engine::RaycastHit RaycastWithLengthAndLayerMask(const Engine::Ray& ray, float maxDistance,
+                                                            int layerMask);
     // The 2D hit along direction from origin.
     static Engine::RaycastHit2D Raycast2D(Engine::Vector2 origin, Engine::Vector2 direction);
     // The first 2D collider the 3D ray passes through within the distance and layers.

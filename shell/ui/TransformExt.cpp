@@ -111,12 +111,14 @@ void TransformExt::SetLocalRotationZ(Engine::Transform* t, float degrees) {
 
 void TransformExt::DestroyAllChildren(Engine::Transform* t) {
     Engine::Transform& transform = Require(t, "DestroyAllChildren");
-    for (int i = transform.childCount() - 1; i >= 0; --i) Engine::Object::Destroy(transform.GetChild(i)->gameObject());
+    for (int i = transform.childCount() - 1; i >= 0; --i)
+        Engine::Object::Destroy(transform.GetChild(i)->gameObject());
 }
 
 std::shared_ptr<Engine::Tween> TransformExt::DORotateLoop(Engine::Transform* t, float onceDuration) {
     Engine::Transform& transform = Require(t, "DORotateLoop");
-    auto handle = Engine::DOLocalRotate(&transform, {0, 0, -360}, onceDuration, Engine::RotateMode::FastBeyond360);
+    auto handle =
+        Engine::DOLocalRotate(&transform, {0, 0, -360}, onceDuration, Engine::RotateMode::FastBeyond360);
     std::shared_ptr<Engine::Tween> tween = handle.lock();
     tween->SetEase(Engine::Ease::Linear).SetLoops(-1, Engine::LoopType::Incremental);
     return tween;

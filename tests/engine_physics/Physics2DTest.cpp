@@ -25,7 +25,9 @@ protected:
         return box;
     }
 
-    static std::string NameOf(const RaycastHit2D& hit) { return hit ? hit.transform()->gameObject()->name() : "none"; }
+    static std::string NameOf(const RaycastHit2D& hit) {
+        return hit ? hit.transform()->gameObject()->name() : "none";
+    }
 };
 
 TEST_F(Physics2DTest, ACastHitsTheFirstShapeAlongItsDirection) {
@@ -58,7 +60,7 @@ TEST_F(Physics2DTest, ARayPassesThroughEachShapeInItsOwnPlane) {
     Box("Front", {1, 0, 5}, {1, 1}, 5);
     const Ray ray({0, 0, 0}, {0, 0, 1});
     EXPECT_EQ("Back", NameOf(Physics2D::GetRayIntersection(ray)));  // misses the front box at x = 0
-    const Ray slanted({0, 0, 0}, {1, 0, 5});                         // crosses z = 5 at x = 1
+    const Ray slanted({0, 0, 0}, {1, 0, 5});                        // crosses z = 5 at x = 1
     RaycastHit2D hit = Physics2D::GetRayIntersection(slanted, 100, ~0);
     EXPECT_EQ("Front", NameOf(hit));
     EXPECT_NEAR(std::sqrt(26.0f), hit.distance, 1e-4);

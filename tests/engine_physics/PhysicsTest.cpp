@@ -33,7 +33,9 @@ protected:
         return sphere;
     }
 
-    static std::string NameOf(const RaycastHit& hit) { return hit ? hit.transform()->gameObject()->name() : "none"; }
+    static std::string NameOf(const RaycastHit& hit) {
+        return hit ? hit.transform()->gameObject()->name() : "none";
+    }
 };
 
 TEST_F(PhysicsTest, TheNearestColliderOnTheRayIsHit) {
@@ -58,7 +60,7 @@ TEST_F(PhysicsTest, DistanceLayersAndStateDecideWhatIsSeen) {
         {10, Physics::DefaultRaycastLayers, true},
         {3.9f, Physics::DefaultRaycastLayers, false},  // ends before the wall
         {10, 1 << 3, true},
-        {10, 1 << 4, false},                            // another layer only
+        {10, 1 << 4, false},  // another layer only
         {10, ~(1 << 3), false},
     };
     for (const Case& c : cases) {

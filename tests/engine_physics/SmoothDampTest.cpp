@@ -23,7 +23,8 @@ TEST(SmoothDampTest, ArrivesInAboutTheSmoothingTimeWithoutOvershooting) {
     EXPECT_LE(highest, 100);
     // A critically damped spring covers most of the way within a few smoothing times.
     position = 0, velocity = 0;
-    for (int frame = 0; frame < 12; ++frame) position = Mathf::SmoothDamp(position, 100, velocity, 0.1f, kNoLimit, 1.0f / 60);
+    for (int frame = 0; frame < 12; ++frame)
+        position = Mathf::SmoothDamp(position, 100, velocity, 0.1f, kNoLimit, 1.0f / 60);
     EXPECT_GT(position, 80);
     EXPECT_LT(position, 100);
 }

@@ -25,7 +25,8 @@ protected:
 
     std::vector<RectTransform*> Children(int n, Vector2 size) {
         std::vector<RectTransform*> out;
-        for (int i = 0; i < n; ++i) out.push_back(MakeBox("Child" + std::to_string(i), parent_, {0, 0}, size));
+        for (int i = 0; i < n; ++i)
+            out.push_back(MakeBox("Child" + std::to_string(i), parent_, {0, 0}, size));
         return out;
     }
 
@@ -125,7 +126,8 @@ TEST_F(LayoutGroupTest, AFitterSizesARowToItsChildren) {
     auto* group = parent_->gameObject()->AddComponent<HorizontalLayoutGroup>();
     group->SetChildControlWidth(false);
     group->SetSpacing(10);
-    parent_->gameObject()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    parent_->gameObject()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     LayoutRebuilder::ForceRebuildLayoutImmediate(parent_);
     EXPECT_FLOAT_EQ(4 * 50 + 3 * 10, parent_->rect().width);
 }

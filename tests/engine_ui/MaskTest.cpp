@@ -36,10 +36,10 @@ protected:
 
 TEST_F(MaskTest, PixelsOutsideTheMaskAreNotDrawn) {
     const FrameBuffer frame = SoftwareRenderer::RenderFrame();
-    EXPECT_EQ(255, frame.GetPixel(30, 30).r);   // inside the mask and the image
-    EXPECT_EQ(255, frame.GetPixel(59, 39).r);   // the mask's last pixel
-    EXPECT_EQ(0, frame.GetPixel(60, 30).r);     // the image goes on, the mask does not
-    EXPECT_EQ(0, frame.GetPixel(25, 30).r);     // inside the mask, left of the image
+    EXPECT_EQ(255, frame.GetPixel(30, 30).r);  // inside the mask and the image
+    EXPECT_EQ(255, frame.GetPixel(59, 39).r);  // the mask's last pixel
+    EXPECT_EQ(0, frame.GetPixel(60, 30).r);    // the image goes on, the mask does not
+    EXPECT_EQ(0, frame.GetPixel(25, 30).r);    // inside the mask, left of the image
     // A row scrolled wholly out of the mask is not drawn at all.
     RectTransform* far = MakeBox("Far", maskRect_, {100, 0}, {20, 20});
     far->gameObject()->AddComponent<Image>()->SetColor({0, 1, 0, 1});

@@ -76,10 +76,12 @@ TEST_F(ScrollViewTest, ElasticPullPastTheStartIsDampedAndSpringsBack) {
     Release({110, 50});
     // The spring takes it back to the start without passing it.
     float lowest = X();
-    RunUntil([&] {
-        lowest = std::min(lowest, X());
-        return std::abs(X()) < 1e-3f;
-    }, 120);
+    RunUntil(
+        [&] {
+            lowest = std::min(lowest, X());
+            return std::abs(X()) < 1e-3f;
+        },
+        120);
     EXPECT_NEAR(0, X(), 1e-3);
     EXPECT_GE(lowest, -1e-3f);
     EXPECT_EQ(0, scroll_->velocity().x);

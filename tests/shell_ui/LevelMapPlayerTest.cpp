@@ -24,15 +24,24 @@ struct Rgb {
 Rgb PixelAt(const std::string& file, int x, int yFromTop) {
     const auto bytes = Engine::ReadFile(file);
     if (!bytes) return {-1, -1, -1};
-    const auto image = Engine::ImageCodec::Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
-    const auto i = (static_cast<std::size_t>(image.height - 1 - yFromTop) * static_cast<std::size_t>(image.width) +
-                    static_cast<std::size_t>(x)) * 4;
+    const auto image = Engine::ImageCodec::Decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    const auto i =
+        (static_cast<std::size_t>(image.height - 1 - yFromTop) * static_cast<std::size_t>(image.width) +
+         static_cast<std::size_t>(x)) *
+        4;
     return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
 }
 
-bool Green(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }   // world 1
-bool Orange(Rgb c) { return c.r > c.g + 40 && c.g > c.b + 40; }  // world 2
-bool Backdrop(Rgb c) { return c.r < 30 && c.g < 30 && c.b < 40; }
+bool Green(Rgb c) {
+    return c.g > c.r + 40 && c.g > c.b + 40;
+}  // world 1
+bool Orange(Rgb c) {
+    return c.r > c.g + 40 && c.g > c.b + 40;
+}  // world 2
+bool Backdrop(Rgb c) {
+    return c.r < 30 && c.g < 30 && c.b < 40;
+}
 
 // Across the map's bottom band, outside it on the left, then inside near both edges.
 constexpr int kBand = 505, kOutside = 20, kLeft = 60, kRight = 250;
@@ -46,10 +55,10 @@ class LevelMapPlayerTest : public ::testing::Test {
 protected:
     PlayerRun Player(const std::string& script, const std::string& screenshot) {
         const std::string package = std::string(VANTLE_PLAYER_DIR) + "/package";
-        const std::string command = std::string(VANTLE_PLAYER_DIR) + "/vantle-player --package '" + package +
-                                    "' --data-dir '" + (temp_ / "data").string() +
-                                    "' --screen 360x640 --boot-scene LevelMap --seconds 20 --exec '" + package +
-                                    "/Scripts/Exec/" + script + "' --screenshot '" + screenshot + "' 2>&1";
+        const std::string command =
+            std::string(VANTLE_PLAYER_DIR) + "/vantle-player --package '" + package + "' --data-dir '" +
+            (temp_ / "data").string() + "' --screen 360x640 --boot-scene LevelMap --seconds 20 --exec '" +
+            package + "/Scripts/Exec/" + script + "' --screenshot '" + screenshot + "' 2>&1";
         PlayerRun result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;

@@ -62,21 +62,22 @@ protected:
 
 TEST_F(PageScrollRectTest, ADragMustPassAFifthOfAPageToTurnIt) {
     struct Case {
-        float travel;       // px the content moves while dragged
-        int expectedPage;   // where it comes to rest
+        float travel;      // px the content moves while dragged
+        int expectedPage;  // where it comes to rest
     } cases[] = {
-        {-15, 2},  // x = 1.15 towards the next page: back to page 2
-        {-25, 3},  // x = 1.25: on to page 3
-        {15, 2},   // x = 0.85 towards the previous page: back
-        {25, 1},   // x = 0.75: on to page 1
-        {-130, 4}, // more than a page: x = 2.3 is past page 3 by more than a fifth
+        {-15, 2},   // x = 1.15 towards the next page: back to page 2
+        {-25, 3},   // x = 1.25: on to page 3
+        {15, 2},    // x = 0.85 towards the previous page: back
+        {25, 1},    // x = 0.75: on to page 1
+        {-130, 4},  // more than a page: x = 2.3 is past page 3 by more than a fifth
     };
     for (const Case& c : cases) {
         RestOnPage(2);
         DragBy(c.travel);
         EXPECT_EQ(c.expectedPage, pages_->targetPage()) << c.travel;
         ASSERT_TRUE(SettleAt(-100.0f * static_cast<float>(c.expectedPage - 1))) << c.travel << " at " << X();
-        EXPECT_NEAR(static_cast<float>(c.expectedPage - 1) / 4, pages_->horizontalNormalizedPosition(), 1e-3) << c.travel;
+        EXPECT_NEAR(static_cast<float>(c.expectedPage - 1) / 4, pages_->horizontalNormalizedPosition(), 1e-3)
+            << c.travel;
     }
 }
 

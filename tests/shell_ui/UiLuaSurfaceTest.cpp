@@ -25,9 +25,9 @@ namespace {
 using namespace Engine;
 
 // Real Lua on the full binding of the player: the Lua host's engine with the UI binder added.
-class LuaExposureTest : public LuaHostFixture {
+class UiLuaSurfaceTest : public LuaHostFixture {
 protected:
-    LuaExposureTest() {
+    UiLuaSurfaceTest() {
         static const bool added = (LuaEnvBinders::Add(&BindUi), true);
         (void)added;
         UIComponents::Register();
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(LuaExposureTest, RemoveChildrenDetachesAtOnceWhileDestroyAllChildrenWaitsForTheFrameEnd) {
+TEST_F(UiLuaSurfaceTest, RemoveChildrenDetachesAtOnceWhileDestroyAllChildrenWaitsForTheFrameEnd) {
     Transform* removed = Family("Removed");
     Transform* destroyed = Family("Destroyed");
     Run(R"lua(
@@ -64,7 +64,7 @@ TEST_F(LuaExposureTest, RemoveChildrenDetachesAtOnceWhileDestroyAllChildrenWaits
     EXPECT_EQ(0, destroyed->childCount());
 }
 
-TEST_F(LuaExposureTest, TransformSettersAreExtensionMethodsOfEveryTransform) {
+TEST_F(UiLuaSurfaceTest, TransformSettersAreExtensionMethodsOfEveryTransform) {
     auto* rect = GameObject::Create("Rect")->AddComponent<RectTransform>();
     rect->SetAnchoredPosition({1, 2});
     Transform* plain = GameObject::Create("Plain")->transform();
@@ -89,7 +89,7 @@ TEST_F(LuaExposureTest, TransformSettersAreExtensionMethodsOfEveryTransform) {
     EXPECT_EQ(4, Eval<double>("return px"));
 }
 
-TEST_F(LuaExposureTest, RayCastsReturnTheirHitAsAValue) {
+TEST_F(UiLuaSurfaceTest, RayCastsReturnTheirHitAsAValue) {
     GameObject* wall = GameObject::Create("Wall");
     wall->transform()->SetPosition({0, 0, 5});
     wall->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
@@ -118,7 +118,7 @@ TEST_F(LuaExposureTest, RayCastsReturnTheirHitAsAValue) {
     EXPECT_FALSE(Eval<bool>("return otherLayer"));
 }
 
-TEST_F(LuaExposureTest, ThePagedScrollViewIsDrivenFromLua) {
+TEST_F(UiLuaSurfaceTest, ThePagedScrollViewIsDrivenFromLua) {
     GameObject* go = GameObject::Create("Pages");
     auto* view = go->AddComponent<RectTransform>();
     view->SetSizeDelta({100, 50});
@@ -148,7 +148,7 @@ TEST_F(LuaExposureTest, ThePagedScrollViewIsDrivenFromLua) {
     EXPECT_EQ(0, Eval<double>("return pages.velocity.x"));
 }
 
-TEST_F(LuaExposureTest, TheTwoKeyDictionaryAddsAnInnerDictionaryWhenRead) {
+TEST_F(UiLuaSurfaceTest, TheTwoKeyDictionaryAddsAnInnerDictionaryWhenRead) {
     Run(R"lua(
         local d = CS.MultiKeyDictionary()
         before = d:ContainsKey('a')
@@ -166,14 +166,15 @@ TEST_F(LuaExposureTest, TheTwoKeyDictionaryAddsAnInnerDictionaryWhenRead) {
     EXPECT_EQ(1, Eval<int>("return count"));
 }
 
-TEST_F(LuaExposureTest, RotateToPointMovesOnASpiralArcAtHalfATurnASecond) {
+TEST_F(UiLuaSurfaceTest, RotateToPointMovesOnASpiralArcAtHalfATurnASecond) {
     Transform* t = GameObject::Create("Orbiter")->transform();
     auto tween = EngineObjectExtention::DORotateToPoint(t, {11, 0, 5}, {10, 2, 5}, {10, 0, 5});
     tween->SetEase(Ease::Linear);
     EXPECT_NEAR(0.5, tween->Duration(), 1e-6);  // a quarter turn
     Step(0.25);
     const Vector3 mid = t->position();
-    EXPECT_NEAR(1.5f * std::cos(0.7853982f) + 10, mid.x, 1e-3);  // half way round, radius half way from 1 to 2
+    EXPECT_NEAR(1.5f * std::cos(0.7853982f) + 10, mid.x,
+                1e-3);  // half way round, radius half way from 1 to 2
     EXPECT_NEAR(1.5f * std::sin(0.7853982f), mid.y, 1e-3);
     EXPECT_EQ(5, mid.z);  // the centre's z
     Step(0.3);
@@ -187,7 +188,7 @@ TEST_F(LuaExposureTest, RotateToPointMovesOnASpiralArcAtHalfATurnASecond) {
     EXPECT_GT(t->position().y, 0);
 }
 
-TEST_F(LuaExposureTest, AttachSpriteFitsTheBoxToTheSprite) {
+TEST_F(UiLuaSurfaceTest, AttachSpriteFitsTheBoxToTheSprite) {
     auto texture = std::make_shared<Texture2D>(64, 32);
     auto sprite = Sprite::Create(texture, {0, 0, 64, 32}, {0, 0}, 100);  // pivot at the bottom-left
     auto* box = GameObject::Create("Box")->AddComponent<BoxCollider2D>();
