@@ -232,6 +232,13 @@ void SetConstructor(lua_State* L, const ClassInfo& cls, lua_CFunction fn) {
     lua_pop(L, 2);
 }
 
+void SetValueFinalizer(lua_State* L, const ClassInfo& cls, lua_CFunction destroy) {
+    PushRef(L, cls.metatable);
+    lua_pushcfunction(L, destroy);
+    lua_setfield(L, -2, "__gc");
+    lua_pop(L, 1);
+}
+
 void AddConstant(lua_State* L, const ClassInfo& cls, const char* name, lua_Integer value) {
     PushRef(L, cls.classTable);
     lua_pushstring(L, name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -18,6 +19,8 @@ void InheritMembers(lua_State* L, ClassInfo& cls, const ClassInfo& base);
 void AddFunction(lua_State* L, int tableRef, const char* name, lua_CFunction fn, bool named);
 void SetConstructor(lua_State* L, const ClassInfo& cls, lua_CFunction fn);
 void AddConstant(lua_State* L, const ClassInfo& cls, const char* name, lua_Integer value);
+// The value type's __gc: runs its destructor when Lua collects a copy.
+void SetValueFinalizer(lua_State* L, const ClassInfo& cls, lua_CFunction destroy);
 }  // namespace binding
 
 // Binds a C++ class to Lua under CS.<fullName>. Members: `obj:Method(...)`, `Class.Static(...)`,
@@ -34,6 +37,10 @@ public:
             cls_->isInstance = [](const Engine::Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
         }
         binding::CreateClass(env, *cls_);
+        if constexpr (IsLuaValue<T>::value && !std::is_trivially_destructible_v<T>) {
+            // A value holding resources (a hit's collider handle) ends with its Lua copy.
+            binding::SetValueFinalizer(L_, *cls_, &DestroyValue);
+        }
     }
 
     template <typename B>
@@ -134,6 +141,11 @@ private:
     };
     template <typename Signature>
     static constexpr auto Make = &MakeFn<Signature>::Run;
+
+    static int DestroyValue(lua_State* L) {
+        std::destroy_at(static_cast<T*>(lua_touserdata(L, 1)));
+        return 0;
+    }
 
     LuaEnv& env_;
     lua_State* L_;

@@ -124,6 +124,8 @@ Box* ClassRegistry::ToBox(lua_State* L, int index) {
 void* ClassRegistry::Cast(const Box& box, const ClassInfo* wanted) {
     if (box.cls == wanted) return box.ptr;
     if (box.cls->isEngineObject) {
+        // A destroyed object's memory is gone: its class as bound decides, not its dynamic type.
+        if (!box.isAlive()) return box.cls->IsA(wanted) ? box.ptr : nullptr;
         auto* object = static_cast<Engine::Object*>(box.ptr);
         // Engine objects keep their Object* and are cast through the dynamic type.
         return wanted->isInstance && wanted->isInstance(object) ? box.ptr : nullptr;

@@ -12,7 +12,7 @@ namespace {
 
 template <typename T>
 T& Require(T* t, const char* operation) {
-    if (!Engine::IsAlive(t)) throw std::invalid_argument(std::string(operation) + ": the transform is null");
+    if (!Engine::IsAlive(t)) throw std::invalid_argument(std::string(operation) + ": the transform is missing or destroyed");
     return *t;
 }
 

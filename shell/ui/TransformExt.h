@@ -11,7 +11,7 @@ class RectTransform;
 
 // Per-axis setters of positions, scales and rotations that scripts call as extension
 // functions of transforms: each changes one or two components and keeps the others. A null
-// transform throws std::invalid_argument.
+// or destroyed transform throws std::invalid_argument.
 class TransformExt {
 public:
     static void SetPosX(Engine::Transform* t, float x);

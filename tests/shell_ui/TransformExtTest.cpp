@@ -104,9 +104,8 @@ TEST_F(TransformExtTest, DORotateLoopTurnsClockwiseOncePerPeriodWithoutEnd) {
 
 TEST_F(TransformExtTest, AMissingTransformIsAClearError) {
     EXPECT_THROW(TransformExt::SetPosX(nullptr, 1), std::invalid_argument);
-    Transform* gone = child_;
-    Object::DestroyImmediate(child_->gameObject());
-    EXPECT_THROW(TransformExt::SetLocalScaleXY(gone, 1), std::invalid_argument);
+    EXPECT_THROW(TransformExt::DestroyAllChildren(nullptr), std::invalid_argument);
+    EXPECT_THROW(TransformExt::SetAnchoredPosX(nullptr, 1), std::invalid_argument);
 }
 
 TEST(MultiKeyDictionaryTest, ReadingAnAbsentKeyAddsAnEmptyInnerDictionary) {

@@ -89,6 +89,20 @@ TEST_F(UiLuaSurfaceTest, TransformSettersAreExtensionMethodsOfEveryTransform) {
     EXPECT_EQ(4, Eval<double>("return px"));
 }
 
+TEST_F(UiLuaSurfaceTest, ADestroyedTargetIsALuaErrorNamingTheMember) {
+    GameObject::Create("Gone");
+    Run(R"lua(
+        local t = CS.Engine.GameObject.Find('Gone').transform
+        CS.Engine.Object.DestroyImmediate(t.gameObject)
+        ok, message = pcall(function() t:SetLocalPosX(1) end)
+        okStatic, messageStatic = pcall(function() CS.EngineObjectExtention.RemoveChildren(t) end)
+    )lua");
+    EXPECT_FALSE(Eval<bool>("return ok"));
+    EXPECT_NE(std::string::npos, Eval<std::string>("return message").find("SetLocalPosX"));
+    EXPECT_NE(std::string::npos, Eval<std::string>("return message").find("destroyed")) << Eval<std::string>("return message");
+    EXPECT_FALSE(Eval<bool>("return okStatic"));
+}
+
 TEST_F(UiLuaSurfaceTest, RayCastsReturnTheirHitAsAValue) {
     GameObject* wall = GameObject::Create("Wall");
     wall->transform()->SetPosition({0, 0, 5});
