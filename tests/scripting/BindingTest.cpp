@@ -64,6 +64,21 @@ public:
     void Hit() { ++hits; }
 };
 
+// A value type that holds a resource: a share of a counter.
+struct Holder {
+    std::shared_ptr<int> share;
+};
+
+std::string Which(Engine::GameObject*) { return "object"; }
+std::string WhichMarker(Marker* m) { return m ? "marker" : "none"; }
+
+}  // namespace
+
+template <>
+struct Scripting::IsLuaValue<Holder> : std::true_type {};
+
+namespace {
+
 class BindingTest : public vantle::test::EngineFixture {
 protected:
     BindingTest() {
@@ -89,6 +104,8 @@ protected:
         ClassBinder<Engine::Object>(env_, "Engine.Object").Property<&Engine::Object::name>("name");
         ClassBinder<Engine::GameObject>(env_, "Engine.GameObject").Base<Engine::Object>();
         ClassBinder<Marker>(env_, "Tests.Marker").Base<Engine::Object>().Method<&Marker::Hit>("Hit");
+        ClassBinder<Holder>(env_, "Tests.Holder");
+        ClassBinder<Counter>(env_, "Tests.Counter").StaticMethod<&Which, &WhichMarker>("Which");
     }
 
     // Runs a chunk that returns one value and reads it as T.
@@ -166,6 +183,23 @@ TEST_F(BindingTest, DestroyedEngineObjectsAreNullAndCallingThemNamesTypeAndMembe
     Engine::Object::DestroyImmediate(marker->gameObject());
     EXPECT_THAT(ErrorOf("marker:Hit()"), HasSubstr("Tests.Marker.Hit: the Marker has been destroyed"));
     EXPECT_THAT(ErrorOf("local n = marker.name"), HasSubstr("Tests.Marker.name: the Marker has been destroyed"));
+}
+
+TEST_F(BindingTest, ADestroyedObjectPassedToOverloadsMatchesByItsBoundClass) {
+    auto* marker = Engine::GameObject::Create("M")->AddComponent<Marker>();
+    SetGlobal("marker", marker);
+    EXPECT_EQ(Eval<std::string>("return CS.Tests.Counter.Which(marker)"), "marker");
+    Engine::Object::DestroyImmediate(marker->gameObject());
+    // Its memory is gone: the overload is chosen by the class it was bound as, and reads nil.
+    EXPECT_EQ(Eval<std::string>("return CS.Tests.Counter.Which(marker)"), "none");
+}
+
+TEST_F(BindingTest, AValueHoldingAResourceReleasesItWhenLuaCollectsIt) {
+    auto share = std::make_shared<int>(1);
+    SetGlobal("held", Holder{share});
+    EXPECT_EQ(share.use_count(), 2);
+    env_.DoString("held = nil; collectgarbage(); collectgarbage()", "test");
+    EXPECT_EQ(share.use_count(), 1);
 }
 
 TEST_F(BindingTest, ReleasedPooledObjectsAreRefused) {
