@@ -11,24 +11,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 void AppendUnit(std::vector<std::uint8_t>& out, char32_t unit, bool bigEndian) {
     const auto high = static_cast<std::uint8_t>(unit >> 8);
     const auto low = static_cast<std::uint8_t>(unit & 0xFF);
@@ -93,7 +75,7 @@ std::string TextEncoding::Decode(std::span<const std::uint8_t> bytes) const {
             for (const std::uint8_t b : bytes) out += b < 0x80 ? static_cast<char>(b) : '?';
             break;
         case Kind::Latin1:
-            for (const std::uint8_t b : bytes) AppendUtf8(out, b);
+            for (const std::uint8_t b : bytes) Engine::AppendUtf8(out, b);
             break;
         default:
             out = DecodeUtf16(bytes);
@@ -113,14 +95,14 @@ std::string TextEncoding::DecodeUtf16(std::span<const std::uint8_t> bytes) const
         if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
             const char32_t low = unitAt(i + 2);
             if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                Engine::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? kReplacement : unit);
+        Engine::AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? kReplacement : unit);
     }
-    if (i < bytes.size()) AppendUtf8(out, kReplacement);  // an odd trailing byte
+    if (i < bytes.size()) Engine::AppendUtf8(out, kReplacement);  // an odd trailing byte
     return out;
 }
 

@@ -1,10 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 // vantle-player --exec, run as the built binary on the demo package placed beside it.
@@ -12,34 +11,22 @@ namespace {
 
 using testing::HasSubstr;
 
-struct ExecResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
 class PlayerExecTest : public ::testing::Test {
 protected:
-    ExecResult Exec(const std::string& script) {
+    vantle::test::CommandResult Exec(const std::string& script) {
         const auto file = temp_ / "script.lua";
         std::ofstream(file) << script;
         // --seconds bounds a script that never ends.
         const std::string command = std::string(VANTLE_PLAYER) + " --fps -1 --seconds 20 --data-dir '" +
-                                    (temp_ / "data").string() + "' --exec '" + file.string() + "' 2>&1";
-        ExecResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+                                    (temp_ / "data").string() + "' --exec '" + file.string() + "'";
+        return vantle::test::RunCommand(command);
     }
 
     vantle::test::TempDir temp_;
 };
 
 TEST_F(PlayerExecTest, AScriptThatEndsLetsThePlayerExitZeroAfterTheTeardown) {
-    const ExecResult result = Exec(R"lua(
+    const vantle::test::CommandResult result = Exec(R"lua(
         for _, name in ipairs({"LuaUpdate", "LuaFixedUpdate", "LuaLateUpdate", "LuaDestroy", "LuaOnApplicationFocus",
                                "LuaOnApplicationPause", "CreateLuaComponentByName", "Awake", "HostCallLuaMethod"}) do
             assert(type(_G[name]) == "function", name .. " is not defined by the entry script")
@@ -55,7 +42,7 @@ TEST_F(PlayerExecTest, AScriptThatEndsLetsThePlayerExitZeroAfterTheTeardown) {
 }
 
 TEST_F(PlayerExecTest, ALuaErrorPrintsItsMessageAndTracebackAndFailsTheRun) {
-    const ExecResult result =
+    const vantle::test::CommandResult result =
         Exec("local function inner() error('exec failed on purpose') end\nWaitFor()\ninner()\n");
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_THAT(result.output, HasSubstr("script.lua:1: exec failed on purpose"));
@@ -64,7 +51,7 @@ TEST_F(PlayerExecTest, ALuaErrorPrintsItsMessageAndTracebackAndFailsTheRun) {
 }
 
 TEST_F(PlayerExecTest, AScriptThatDoesNotCompileFailsTheRun) {
-    const ExecResult result = Exec("local x = = 1");
+    const vantle::test::CommandResult result = Exec("local x = = 1");
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_THAT(result.output, HasSubstr("unexpected symbol"));
 }

@@ -1,12 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "shell/sdk/DeviceProfile.h"
 #include "shell/sdk/MachineFacts.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 // vantle-player with a device profile, run as the built binary on the demo package placed beside it.
@@ -14,30 +13,18 @@ namespace {
 
 using testing::HasSubstr;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
 class PlayerDeviceTest : public ::testing::Test {
 protected:
     // Runs a script with --exec under a fixed locale; extra options go before it.
-    RunResult Exec(const std::string& script, const std::string& options = "") {
+    vantle::test::CommandResult Exec(const std::string& script, const std::string& options = "") {
         const auto file = temp_ / "script.lua";
         std::ofstream(file) << script;
         // --seconds bounds a script that never ends.
         const std::string command = "env -u LC_ALL -u LC_MESSAGES LANG=de_AT.UTF-8 " +
                                     std::string(VANTLE_PLAYER) + " --fps -1 --seconds 20 --data-dir '" +
                                     (temp_ / "data").string() + "' " + options + " --exec '" + file.string() +
-                                    "' 2>&1";
-        RunResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+                                    "'";
+        return vantle::test::RunCommand(command);
     }
 
     static constexpr const char* kPrintHeader =
@@ -49,7 +36,7 @@ protected:
 
 TEST_F(PlayerDeviceTest, TheHeaderComesFromThePackagesProfileAndThisMachine) {
     const DeviceProfile profile = DeviceProfile::Load(VANTLE_DEMO_PACKAGE "/device.json");
-    const RunResult result = Exec(kPrintHeader);
+    const vantle::test::CommandResult result = Exec(kPrintHeader);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_THAT(result.output, HasSubstr("[header] ver(1.0);game(vantle#C60#1.34.0#abroad);device(Android#" +
                                          profile.model + "#stock#" + MachineFacts::OsRelease() +
@@ -60,7 +47,7 @@ TEST_F(PlayerDeviceTest, DeviceChoosesAnotherProfile) {
     const auto device = temp_ / "tablet.json";
     std::ofstream(device) << R"json({"model": "Tab#S9 (5G)", "mcc": "262", "mnc": "01", "osVersion": "14",
                                      "meta": {"merge.log.enable": "false"}})json";
-    const RunResult result =
+    const vantle::test::CommandResult result =
         Exec(std::string(kPrintHeader) +
                  "\nCS.Engine.Debug.LogError('[log] ' .. tostring(CS.ProjectConfig.IS_LOG_ENABLED))",
              "--device '" + device.string() + "'");
@@ -73,7 +60,7 @@ TEST_F(PlayerDeviceTest, DeviceChoosesAnotherProfile) {
 TEST_F(PlayerDeviceTest, ABadProfileStopsTheRunNamingTheKey) {
     const auto device = temp_ / "bad.json";
     std::ofstream(device) << R"({"hasNotch": "sometimes"})";
-    const RunResult result = Exec(kPrintHeader, "--device '" + device.string() + "'");
+    const vantle::test::CommandResult result = Exec(kPrintHeader, "--device '" + device.string() + "'");
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_THAT(result.output, HasSubstr("bad.json: hasNotch: expected true or false"));
     EXPECT_THAT(result.output, testing::Not(HasSubstr("[header]")));

@@ -1,6 +1,5 @@
 #include "tests/remote_code/ZipFixtures.h"
 
-#include <sys/wait.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -45,17 +44,6 @@ std::vector<ZipEntryFacts> ReadZip(const std::filesystem::path& archive) {
     }
     zip_discard(za);
     return facts;
-}
-
-CommandResult RunCommand(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
 }
 
 std::vector<std::string> ListTree(const std::filesystem::path& folder) {

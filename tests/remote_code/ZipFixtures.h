@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunCommand.h"
+
 namespace vantle::test {
 
 // One entry of an archive written for a test, hostile ones included.
@@ -31,12 +33,6 @@ struct ZipEntryFacts {
 // What libzip reads back from an archive, in archive order.
 std::vector<ZipEntryFacts> ReadZip(const std::filesystem::path& archive);
 
-// A command's exit code and output (stdout and stderr).
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;
-};
-CommandResult RunCommand(const std::string& command);
 
 // Every path below folder, relative, sorted.
 std::vector<std::string> ListTree(const std::filesystem::path& folder);
