@@ -28,7 +28,7 @@ void ReadFields(const AssetJson::Value& fields, const DataAssetType& type, Scrip
             continue;
         }
         try {
-            field->set(data, SceneDocument::ParseField(member.value, field->kind, typeName, name));
+            field->set(data, SceneDocument::ParseField(member.value, field->kind, field->record, typeName, name));
         } catch (const SceneFormatError& e) {
             throw AssetFormatError(e.what());
         }

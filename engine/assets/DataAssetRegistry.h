@@ -15,6 +15,7 @@ namespace Engine {
 struct DataField {
     std::string name;
     FieldKind kind;
+    const RecordType* record = nullptr;  // the element type of a RecordList field
     std::function<void(ScriptableData&, const FieldValue&)> set;
 };
 
@@ -61,6 +62,7 @@ class DataAssetTypeBuilder {
         DataField field;
         field.name = std::move(name);
         field.kind = detail::KindOf<M>();
+        field.record = detail::RecordOf<M>();
         field.set = [member](ScriptableData& data, const FieldValue& value) {
             detail::FromValue(static_cast<T&>(data).*member, value, [](int) -> Object* { return nullptr; });
         };

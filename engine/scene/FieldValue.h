@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -13,7 +14,21 @@
 
 namespace Engine {
 
-enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Color, ObjectRef, ContentRef, StringList };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Color,
+    ObjectRef,
+    ContentRef,
+    StringList,
+    ObjectRefList,
+    ContentRefList,
+    RecordList
+};
 
 // A reference field's value inside a document: an id of an object or component of the same
 // document, or (for copies of live objects) an object outside the copied tree.
@@ -24,7 +39,17 @@ struct ObjectRefValue {
     bool isNull() const { return localId < 0 && !external; }
 };
 
+struct RecordValue;
+// The elements of a list of records (a list field whose element type declares its own fields).
+using RecordList = std::vector<RecordValue>;
+
 using FieldValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, Vector2, Vector3, Color,
-                                ObjectRefValue, ContentRef, std::vector<std::string>>;
+                                ObjectRefValue, ContentRef, std::vector<std::string>, std::vector<ObjectRefValue>,
+                                std::vector<ContentRef>, RecordList>;
+
+// One record of a list: its fields by name, as a component's fields are.
+struct RecordValue {
+    std::vector<std::pair<std::string, FieldValue>> fields;
+};
 
 }  // namespace Engine

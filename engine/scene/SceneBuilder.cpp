@@ -107,10 +107,20 @@ private:
         if (auto* behaviour = dynamic_cast<const Behaviour*>(&c)) node.enabled = behaviour->enabled();
         for (const FieldInfo& field : type->fields) {
             FieldValue value = field.get(c);
-            if (auto* ref = std::get_if<ObjectRefValue>(&value)) Localise(*ref);
+            Localise(value);
             node.fields.emplace_back(field.name, std::move(value));
         }
         return node;
+    }
+
+    // References into the copied tree become document ids, also inside lists and records.
+    void Localise(FieldValue& value) {
+        if (auto* ref = std::get_if<ObjectRefValue>(&value)) Localise(*ref);
+        if (auto* refs = std::get_if<std::vector<ObjectRefValue>>(&value))
+            for (ObjectRefValue& ref : *refs) Localise(ref);
+        if (auto* records = std::get_if<RecordList>(&value))
+            for (RecordValue& record : *records)
+                for (auto& field : record.fields) Localise(field.second);
     }
 
     void Localise(ObjectRefValue& ref) {

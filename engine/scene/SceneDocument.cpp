@@ -6,8 +6,11 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <type_traits>
+
 #include "engine/core/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RecordRegistry.h"
 
 namespace Engine {
 namespace {
@@ -106,14 +109,14 @@ private:
                     Debug::LogWarning(fmt::format("[Scene] {}: {}: {} has no field \"{}\"", source_, path, typeName, name));
                     continue;
                 }
-                component.fields.emplace_back(name, ReadField(member.value, field->kind, path + ":" + name));
+                component.fields.emplace_back(name, ReadField(member.value, field->kind, field->record, path + ":" + name));
             }
         }
         node.components.push_back(std::move(component));
     }
 
 public:
-    FieldValue ReadField(const Json& v, FieldKind kind, const std::string& path) const {
+    FieldValue ReadField(const Json& v, FieldKind kind, const RecordType* record, const std::string& path) const {
         switch (kind) {
             case FieldKind::Bool: Expect(v.IsBool(), path, "a boolean"); return v.GetBool();
             case FieldKind::Int: Expect(v.IsInt64(), path, "an integer"); return v.GetInt64();
@@ -124,26 +127,67 @@ public:
                 return Vector2{v[0].GetFloat(), v[1].GetFloat()};
             case FieldKind::Vector3: return ReadVector3(v, path, "a vector");
             case FieldKind::Color: return ReadColor(v, path);
-            case FieldKind::ObjectRef:
-                if (v.IsNull()) return ObjectRefValue{};
-                Expect(v.IsObject() && v.HasMember("ref") && v["ref"].IsInt(), path, "{\"ref\": id} or null");
-                return ObjectRefValue{v["ref"].GetInt(), {}};
-            case FieldKind::ContentRef:
-                if (v.IsNull()) return ContentRef{};
-                Expect(v.IsObject() && v.HasMember("content") && v["content"].IsString(), path,
-                       "{\"content\": \"id\"} or null");
-                return ContentRef{v["content"].GetString()};
-            case FieldKind::StringList: {
-                Expect(v.IsArray(), path, "an array of strings");
-                std::vector<std::string> list;
-                for (const Json& item : v.GetArray()) {
-                    Expect(item.IsString(), path, "an array of strings");
-                    list.emplace_back(item.GetString());
-                }
-                return list;
-            }
+            case FieldKind::ObjectRef: return ReadObjectRef(v, path);
+            case FieldKind::ContentRef: return ReadContentRef(v, path);
+            case FieldKind::StringList:
+                return ReadList(v, path, "an array of strings", [&](const Json& item, const std::string& at) {
+                    Expect(item.IsString(), at, "a string");
+                    return std::string(item.GetString());
+                });
+            case FieldKind::ObjectRefList:
+                return ReadList(v, path, "an array of references", [&](const Json& item, const std::string& at) {
+                    return ReadObjectRef(item, at);
+                });
+            case FieldKind::ContentRefList:
+                return ReadList(v, path, "an array of content references",
+                                [&](const Json& item, const std::string& at) { return ReadContentRef(item, at); });
+            case FieldKind::RecordList:
+                if (!record) Fail(path, "a list of records without a record type");
+                return ReadList(v, path, "an array of records", [&](const Json& item, const std::string& at) {
+                    return ReadRecord(item, *record, at);
+                });
         }
         Fail(path, "unsupported field kind");
+    }
+
+private:
+    ObjectRefValue ReadObjectRef(const Json& v, const std::string& path) const {
+        if (v.IsNull()) return ObjectRefValue{};
+        Expect(v.IsObject() && v.HasMember("ref") && v["ref"].IsInt(), path, "{\"ref\": id} or null");
+        return ObjectRefValue{v["ref"].GetInt(), {}};
+    }
+
+    ContentRef ReadContentRef(const Json& v, const std::string& path) const {
+        if (v.IsNull()) return ContentRef{};
+        Expect(v.IsObject() && v.HasMember("content") && v["content"].IsString(), path,
+               "{\"content\": \"id\"} or null");
+        return ContentRef{v["content"].GetString()};
+    }
+
+    template <typename Read>
+    auto ReadList(const Json& v, const std::string& path, std::string_view expected, Read read) const
+        -> std::vector<std::invoke_result_t<Read, const Json&, const std::string&>> {
+        Expect(v.IsArray(), path, expected);
+        std::vector<std::invoke_result_t<Read, const Json&, const std::string&>> list;
+        list.reserve(v.Size());
+        for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
+            list.push_back(read(v[i], fmt::format("{}[{}]", path, i)));
+        return list;
+    }
+
+    RecordValue ReadRecord(const Json& v, const RecordType& type, const std::string& path) const {
+        Expect(v.IsObject(), path, fmt::format("a {} record as an object", type.name));
+        RecordValue record;
+        for (const auto& member : v.GetObject()) {
+            const std::string name = member.name.GetString();
+            const RecordField* field = type.FindField(name);
+            if (!field) {
+                Debug::LogWarning(fmt::format("[Scene] {}: {}: {} has no field \"{}\"", source_, path, type.name, name));
+                continue;
+            }
+            record.fields.emplace_back(name, ReadField(member.value, field->kind, field->record, path + "." + name));
+        }
+        return record;
     }
 
 private:
@@ -225,23 +269,43 @@ private:
                     c.AddMember("r", v.r, alloc_).AddMember("g", v.g, alloc_).AddMember("b", v.b, alloc_);
                     c.AddMember("a", v.a, alloc_);
                     return c;
-                } else if constexpr (std::is_same_v<V, ObjectRefValue>) {
-                    if (v.localId < 0) return Json();  // references outside the document are not stored
-                    Json r(rapidjson::kObjectType);
-                    r.AddMember("ref", v.localId, alloc_);
-                    return r;
-                } else if constexpr (std::is_same_v<V, ContentRef>) {
-                    if (v.empty()) return Json();
-                    Json r(rapidjson::kObjectType);
-                    r.AddMember("content", Str(v.contentId), alloc_);
-                    return r;
-                } else {
-                    Json a(rapidjson::kArrayType);
-                    for (const std::string& s : v) a.PushBack(Str(s), alloc_);
-                    return a;
-                }
+                } else if constexpr (std::is_same_v<V, ObjectRefValue>) return RefJson(v);
+                else if constexpr (std::is_same_v<V, ContentRef>) return ContentJson(v);
+                else return ListJson(v);
             },
             value);
+    }
+
+    Json RefJson(const ObjectRefValue& v) {
+        if (v.localId < 0) return Json();  // references outside the document are not stored
+        Json r(rapidjson::kObjectType);
+        r.AddMember("ref", v.localId, alloc_);
+        return r;
+    }
+
+    Json ContentJson(const ContentRef& v) {
+        if (v.empty()) return Json();
+        Json r(rapidjson::kObjectType);
+        r.AddMember("content", Str(v.contentId), alloc_);
+        return r;
+    }
+
+    Json RecordJson(const RecordValue& record) {
+        Json json(rapidjson::kObjectType);
+        for (const auto& [name, value] : record.fields) json.AddMember(Str(name), WriteValue(value), alloc_);
+        return json;
+    }
+
+    template <typename E>
+    Json ListJson(const std::vector<E>& list) {
+        Json a(rapidjson::kArrayType);
+        for (const E& item : list) {
+            if constexpr (std::is_same_v<E, std::string>) a.PushBack(Str(item), alloc_);
+            else if constexpr (std::is_same_v<E, ObjectRefValue>) a.PushBack(RefJson(item), alloc_);
+            else if constexpr (std::is_same_v<E, ContentRef>) a.PushBack(ContentJson(item), alloc_);
+            else a.PushBack(RecordJson(item), alloc_);
+        }
+        return a;
     }
 
     rapidjson::Document::AllocatorType& alloc_;
@@ -264,9 +328,9 @@ SceneDocument SceneDocument::Parse(std::string_view json, std::string_view sourc
     return result;
 }
 
-FieldValue SceneDocument::ParseField(const rapidjson::Value& json, FieldKind kind, std::string_view sourceName,
-                                     const std::string& path) {
-    return DocReader(sourceName).ReadField(json, kind, path);
+FieldValue SceneDocument::ParseField(const rapidjson::Value& json, FieldKind kind, const RecordType* record,
+                                     std::string_view sourceName, const std::string& path) {
+    return DocReader(sourceName).ReadField(json, kind, record, path);
 }
 
 std::string SceneDocument::ToJson() const {

@@ -12,6 +12,8 @@
 
 namespace Engine {
 
+struct RecordType;
+
 class SceneFormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -22,7 +24,9 @@ public:
 //                 "transform": {"position": [x,y,z], "rotation": [ex,ey,ez], "scale": [x,y,z]},
 //                 "components": [{"type", "id", "enabled", "fields": {...}}], "children": [...]}]}
 // Field values: bool, number, string, [x,y] / [x,y,z], {"r","g","b","a"}, {"ref": id},
-// {"content": "content id"}, [strings]. A prefab document has exactly one root object.
+// {"content": "content id"}, [strings], lists of references [{"ref": id}, null, ...] and of
+// content references [{"content": "id"}, ...], and lists of records [{"field": value, ...}, ...]
+// (unknown record fields are logged and skipped). A prefab document has exactly one root object.
 struct SceneDocument {
     std::vector<ObjectNode> roots;
 
@@ -33,8 +37,9 @@ struct SceneDocument {
 
     // One field value of the given kind as the documents write it; data assets share it.
     // Throws SceneFormatError naming the source and path.
-    static FieldValue ParseField(const rapidjson::Value& json, FieldKind kind, std::string_view sourceName,
-                                 const std::string& path);
+    // `record` is the element type of a RecordList field.
+    static FieldValue ParseField(const rapidjson::Value& json, FieldKind kind, const RecordType* record,
+                                 std::string_view sourceName, const std::string& path);
 };
 
 }  // namespace Engine

@@ -10,11 +10,22 @@
 
 void RegisterLuaHostComponents() {
     using Engine::ComponentRegistry;
+    using Engine::RecordRegistry;
+    RecordRegistry::Register<ObjectReference>("ObjectReference")
+        .Field("name", &ObjectReference::name)
+        .Field("value", &ObjectReference::value);
+    RecordRegistry::Register<LuaComponent::String>("LuaComponent.String")
+        .Field("name", &LuaComponent::String::name)
+        .Field("value", &LuaComponent::String::value);
     ComponentRegistry::Register<LuaManager>().Field("disposeLuaEnvWhenDestroy",
                                                     &LuaManager::disposeLuaEnvWhenDestroy);
-    ComponentRegistry::Register<LuaComponent>().Field("m_type", &LuaComponent::m_type);
-    ComponentRegistry::Register<ReferenceContainer>().Field("IsNeedSetValueToLua",
-                                                            &ReferenceContainer::IsNeedSetValueToLua);
+    ComponentRegistry::Register<LuaComponent>()
+        .Field("m_type", &LuaComponent::m_type)
+        .Field("m_objectReference", &LuaComponent::m_objectReference)
+        .Field("m_strings", &LuaComponent::m_strings);
+    ComponentRegistry::Register<ReferenceContainer>()
+        .Field("IsNeedSetValueToLua", &ReferenceContainer::IsNeedSetValueToLua)
+        .Field("m_objectReference", &ReferenceContainer::m_objectReference);
     ComponentRegistry::Register<AssetRefContainer>()
         .Field("assetRef", &AssetRefContainer::assetRef)
         .Field("deadTime", &AssetRefContainer::deadTime);
