@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
@@ -27,6 +31,13 @@ public:
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 
+    // Calls the member of this name after `seconds` of game time (see InvokeMember). Each call
+    // is one routine of this behaviour: it stops when the behaviour is deactivated or destroyed.
+    void Invoke(std::string name, float seconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
     // Lifecycle, called by the engine on the main thread. An exception escaping any of them is
     // logged and the frame goes on.
     virtual void Awake() {}
@@ -45,7 +56,14 @@ public:
     template <typename T>
     static constexpr std::uint32_t HookMaskOf();
 
+protected:
+    // Runs the member with that name: by default the one the component registry lists for this
+    // type (`.Invokable(name, &T::Member)`). False when there is none.
+    virtual bool InvokeMember(std::string_view name);
+
 private:
+    Routine InvokeLater(std::string name, float seconds);
+
     friend class GameObject;
     friend class Runtime;
     friend class HookList;
@@ -57,6 +75,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool started_ = false;
     bool startQueued_ = false;
+    std::vector<std::pair<std::string, RoutineHandle>> invokes_;
 };
 
 template <typename T>

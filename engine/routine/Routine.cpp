@@ -14,12 +14,6 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
-    child.promise().task = parent.promise().task;
-    child.promise().continuation = parent;
-    return child;
-}
-
 void Routine::NestedAwaiter::await_resume() {
     if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
 }

@@ -14,30 +14,36 @@ namespace Engine {
 
 struct RoutineTask;
 
+// What every routine frame carries, whatever it produces: the task it runs in, the routine
+// awaiting it, and the exception that ended it.
+struct RoutinePromiseBase {
+    RoutineTask* task = nullptr;
+    std::coroutine_handle<> continuation;
+    std::exception_ptr exception;
+
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        template <typename P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+            auto next = h.promise().continuation;
+            return next ? next : std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() { exception = std::current_exception(); }
+};
+
 // A routine that resumes across frames: a C++20 coroutine returning Routine. Inside it,
 // co_await NextFrame{}, WaitSeconds{s}, WaitRealtime{s}, WaitUntil{pred}, an async operation,
-// or another Routine (a nested step; its exception propagates to the awaiting routine).
-// Take parameters by value: the frame outlives the caller's locals.
+// another Routine or a ValueRoutine<T> (a nested step; its exception propagates to the awaiting
+// routine). Take parameters by value: the frame outlives the caller's locals.
 class Routine {
 public:
-    struct promise_type {
-        RoutineTask* task = nullptr;
-        std::coroutine_handle<> continuation;
-        std::exception_ptr exception;
-
+    struct promise_type : RoutinePromiseBase {
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        struct FinalAwaiter {
-            bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().continuation;
-                return next ? next : std::noop_coroutine();
-            }
-            void await_resume() noexcept {}
-        };
-        FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { exception = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -52,7 +58,12 @@ public:
     struct NestedAwaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        template <typename P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+            child.promise().task = parent.promise().task;
+            child.promise().continuation = parent;
+            return child;
+        }
         void await_resume();
     };
     NestedAwaiter operator co_await() & { return {handle_}; }
@@ -92,7 +103,7 @@ struct RoutineHandle {
 };
 
 namespace routine_detail {
-void Suspend(Routine::Handle h, WaitState wait);
+void Suspend(RoutineTask* task, std::coroutine_handle<> h, WaitState wait);
 int CurrentFrame();
 double ScaledTime();
 double RealTime();
@@ -100,8 +111,9 @@ double RealTime();
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        routine_detail::Suspend(h, {WaitState::Kind::NextFrame, routine_detail::CurrentFrame(), 0, {}, {}});
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        routine_detail::Suspend(h.promise().task, h, {WaitState::Kind::NextFrame, routine_detail::CurrentFrame(), 0, {}, {}});
     }
     void await_resume() const noexcept {}
 };
@@ -110,8 +122,9 @@ struct NextFrame {
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        routine_detail::Suspend(h, {WaitState::Kind::ScaledTime, 0, routine_detail::ScaledTime() + seconds, {}, {}});
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        routine_detail::Suspend(h.promise().task, h, {WaitState::Kind::ScaledTime, 0, routine_detail::ScaledTime() + seconds, {}, {}});
     }
     void await_resume() const noexcept {}
 };
@@ -120,8 +133,9 @@ struct WaitSeconds {
 struct WaitRealtime {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        routine_detail::Suspend(h, {WaitState::Kind::RealTime, 0, routine_detail::RealTime() + seconds, {}, {}});
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        routine_detail::Suspend(h.promise().task, h, {WaitState::Kind::RealTime, 0, routine_detail::RealTime() + seconds, {}, {}});
     }
     void await_resume() const noexcept {}
 };
@@ -130,8 +144,9 @@ struct WaitRealtime {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        routine_detail::Suspend(h, {WaitState::Kind::Predicate, 0, 0, predicate, {}});
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        routine_detail::Suspend(h.promise().task, h, {WaitState::Kind::Predicate, 0, 0, predicate, {}});
     }
     void await_resume() const noexcept {}
 };
@@ -141,8 +156,9 @@ template <typename T>
 struct OperationAwaiter {
     std::shared_ptr<T> operation;
     bool await_ready() const noexcept { return !operation || operation->isDone(); }
-    void await_suspend(Routine::Handle h) const {
-        routine_detail::Suspend(h, {WaitState::Kind::Operation, 0, 0, {}, operation});
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        routine_detail::Suspend(h.promise().task, h, {WaitState::Kind::Operation, 0, 0, {}, operation});
     }
     std::shared_ptr<T> await_resume() const noexcept { return operation; }
 };

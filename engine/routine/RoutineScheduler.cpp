@@ -9,8 +9,7 @@ namespace Engine {
 
 namespace routine_detail {
 
-void Suspend(Routine::Handle h, WaitState wait) {
-    RoutineTask* task = h.promise().task;
+void Suspend(RoutineTask* task, std::coroutine_handle<> h, WaitState wait) {
     task->current = h;
     task->wait = std::move(wait);
 }
@@ -116,17 +115,24 @@ void RoutineScheduler::Reap() {
     // A running routine may stop itself: its frame goes only once it has suspended. The list
     // is not compacted while Tick walks it.
     if (ticking_) return;
-    std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& task) {
-        const bool finished = task->stopped || task->top.done();
-        if (!finished || task->running) return false;
-        task->top.destroy();
-        return true;
+    const auto kept = std::stable_partition(tasks_.begin(), tasks_.end(), [](const auto& task) {
+        return !(task->stopped || task->top.done()) || task->running;
     });
+    std::vector<std::unique_ptr<RoutineTask>> finished(std::make_move_iterator(kept),
+                                                       std::make_move_iterator(tasks_.end()));
+    tasks_.erase(kept, tasks_.end());
+    // Frames go after the list is consistent again: a frame's locals may complete an operation
+    // (a cancelled value routine) whose handlers start or stop routines.
+    for (const auto& task : finished) task->top.destroy();
 }
 
 void RoutineScheduler::Clear() {
-    for (auto& task : tasks_) task->stopped = true;
-    Reap();
+    // Again while it frees something: a cancelled routine's handlers may start new ones.
+    for (std::size_t before = tasks_.size() + 1; !tasks_.empty() && tasks_.size() < before;) {
+        before = tasks_.size();
+        for (auto& task : tasks_) task->stopped = true;
+        Reap();
+    }
 }
 
 }  // namespace Engine

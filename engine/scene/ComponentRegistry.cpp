@@ -20,6 +20,13 @@ const FieldInfo* ComponentType::FindField(std::string_view name) const {
     return nullptr;
 }
 
+const std::function<void(Component&)>* ComponentType::FindInvokable(std::string_view name) const {
+    for (const auto& [invokableName, call] : invokables) {
+        if (invokableName == name) return &call;
+    }
+    return nullptr;
+}
+
 ComponentType& ComponentRegistry::Add(ComponentType type) {
     for (ComponentType& existing : Types()) {
         if (existing.type->fullName == type.type->fullName) {

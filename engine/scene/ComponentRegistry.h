@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -28,8 +29,10 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::uint32_t hookMask = 0;
     std::vector<FieldInfo> fields;
+    std::vector<std::pair<std::string, std::function<void(Component&)>>> invokables;  // Behaviour::Invoke
 
     const FieldInfo* FindField(std::string_view name) const;
+    const std::function<void(Component&)>* FindInvokable(std::string_view name) const;
 };
 
 template <typename T>
@@ -70,6 +73,14 @@ public:
             detail::FromValue(static_cast<T&>(c).*member, v, resolve);
         };
         type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    // A member that Behaviour::Invoke(name, seconds) may call.
+    template <typename C>
+        requires std::is_base_of_v<C, T>
+    ComponentTypeBuilder& Invokable(std::string name, void (C::*member)()) {
+        type_.invokables.emplace_back(std::move(name), [member](Component& c) { (static_cast<T&>(c).*member)(); });
         return *this;
     }
 
