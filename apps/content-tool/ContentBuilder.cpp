@@ -12,9 +12,9 @@
 #include <stdexcept>
 
 #include "engine/assets/AssetTypes.h"
-#include "engine/assets/ResourceFiles.h"
 #include "engine/bundles/BundleArchive.h"
 #include "engine/bundles/ContentDigest.h"
+#include "engine/bundles/ContentKey.h"
 
 namespace ContentTool {
 
@@ -111,7 +111,7 @@ std::vector<std::string> ContentBuilder::AssetKeys() const {
             throw std::runtime_error(entry.path().string() + " is not a regular file");
         // The key is the path as found under the source, never where a link leads.
         const std::string key = entry.path().lexically_relative(options_.source).generic_string();
-        if (Engine::ResourceFiles::Classify(entry.path().filename().string())) keys.push_back(key);
+        if (Engine::ContentKey::Classify(key)) keys.push_back(key);
     }
     std::sort(keys.begin(), keys.end());
     return keys;
@@ -129,12 +129,9 @@ std::map<std::string, std::vector<std::string>> ContentBuilder::AssignGroups(
 }
 
 std::string ContentBuilder::AssetType(const ContentGroup& group, const std::string& key) {
-    static constexpr const char* kNames[] = {"TextAsset", "Texture2D",   "Sprite", "AudioClip", "Font",
-                                             "Material",  "SpriteAtlas", "Prefab", "Data"};
-    const auto classified = Engine::ResourceFiles::Classify(fs::path(key).filename().string());
-    if (classified->second == Engine::AssetKind::Image && group.imagesAsSprites) return "Sprite";
-    const Engine::AssetProduct main = Engine::ProductsOf(classified->second).front();
-    return kNames[static_cast<unsigned>(main)];
+    const auto classified = Engine::ContentKey::Classify(key);
+    if (classified->kind == Engine::AssetKind::Image && group.imagesAsSprites) return "Sprite";
+    return Engine::ContentKey::ProductName(Engine::ProductsOf(classified->kind).front());
 }
 
 Engine::BundleInfo ContentBuilder::WriteBundle(const ContentGroup& group,

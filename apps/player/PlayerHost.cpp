@@ -6,6 +6,7 @@
 
 #include "apps/player/PlayerLuaHost.h"
 #include "apps/player/PlayerStatus.h"
+#include "engine/bundles/ContentSystem.h"
 #include "engine/core/ConsoleSink.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileSink.h"
@@ -112,10 +113,16 @@ int PlayerHost::Run() {
     RegisterComponents();
     RegisterLuaBinders();
 
+    // The process's content system outlives the engine (its scene provider is the engine's); the
+    // boot routine initialises it, or a script does on demand (CS.Engine.ContentSystem.Initialize()).
+    Engine::ContentSystem content(Engine::ContentSettings::ForFolders(options_.packageDir, options_.dataDir,
+                                                                      ProjectConfig::CLIENT_INPACK_VERSION()));
+    content.MakeCurrent();
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.dataPath = options_.packageDir;
     runtimeOptions.persistentDataPath = options_.dataDir;
     Engine::Runtime runtime(std::move(runtimeOptions));
+    content.InstallSceneProvider(runtime);
     Engine::Time::SetTargetFrameRate(options_.targetFrameRate);
     Engine::Debug::Log(fmt::format("[Player] package {} (content {}{}), data {}", options_.packageDir.string(),
                                    ProjectConfig::CLIENT_INPACK_VERSION(),

@@ -12,6 +12,7 @@
 #include "engine/bundles/BundleArchive.h"
 #include "engine/bundles/ContentDigest.h"
 #include "engine/bundles/ContentExceptions.h"
+#include "engine/bundles/ContentKey.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -52,21 +53,11 @@ void WriteReplacing(const fs::path& path, const std::string& bytes) {
     fs::rename(temp, path);
 }
 
-std::optional<AssetProduct> ProductNamed(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, AssetProduct>, 9> kNames{{
-        {"TextAsset", AssetProduct::TextAsset},
-        {"Texture2D", AssetProduct::Texture2D},
-        {"Sprite", AssetProduct::Sprite},
-        {"AudioClip", AssetProduct::AudioClip},
-        {"Font", AssetProduct::Font},
-        {"Material", AssetProduct::Material},
-        {"SpriteAtlas", AssetProduct::SpriteAtlas},
-        {"Prefab", AssetProduct::Prefab},
-        {"Data", AssetProduct::Data},
-    }};
-    for (const auto& [text, product] : kNames)
-        if (text == name) return product;
-    return std::nullopt;
+ContentSystem* current = nullptr;
+
+// The cache key of an asset loaded as another product than its built type ("<key>|Sprite").
+std::string LoadedKey(const std::string& key, AssetProduct built, AssetProduct wanted) {
+    return wanted == built ? key : key + "|" + ContentKey::ProductName(wanted);
 }
 
 template <typename T>
@@ -97,7 +88,13 @@ ContentSettings ContentSettings::ForFolders(const fs::path& package, const fs::p
 ContentSystem::ContentSystem(ContentSettings settings)
     : settings_(std::move(settings)), cache_(settings_.bundleCacheRoot) {}
 
-ContentSystem::~ContentSystem() = default;
+ContentSystem::~ContentSystem() {
+    if (current == this) current = nullptr;
+}
+
+ContentSystem* ContentSystem::Current() { return current; }
+
+void ContentSystem::MakeCurrent() { current = this; }
 
 std::string ContentSystem::catalogFileName(const char* extension) const {
     return "catalog_" + settings_.inpackVersion + extension;
@@ -116,6 +113,12 @@ std::optional<ContentCatalog> ContentSystem::ReadCatalog(const fs::path& json, s
 }
 
 ContentHandle<bool> ContentSystem::Initialize() {
+    // Every caller gets the same operation until one fails; a failed start may be retried.
+    if (!initialization_ || initialization_->status() == OperationStatus::Failed) initialization_ = LoadCatalog();
+    return initialization_;
+}
+
+ContentHandle<bool> ContentSystem::LoadCatalog() {
     const fs::path cached = settings_.catalogCacheFolder / catalogFileName(".json");
     try {
         std::string hash;
@@ -274,37 +277,58 @@ fs::path ContentSystem::BundlePath(const BundleInfo& bundle) const {
     return bundle.remote ? cache_.DataPath(bundle) : settings_.packageContentFolder / bundle.loadPath;
 }
 
-std::shared_ptr<Object> ContentSystem::Import(const ResourceLocation& location) const {
+AssetProduct ContentSystem::BuiltProduct(const ResourceLocation& location) {
+    const auto product = ContentKey::ProductNamed(location.resourceType);
+    if (!product) throw std::runtime_error("Asset " + location.primaryKey + " has the unknown type \"" +
+                                           location.resourceType + "\"");
+    return *product;
+}
+
+// A picture converts both ways: a sprite is asked for from one built as a texture (the whole
+// picture) and a texture from one built as a sprite. Any other mismatch is refused.
+std::shared_ptr<Object> ContentSystem::Import(const ResourceLocation& location, AssetProduct wanted) const {
+    const AssetProduct built = BuiltProduct(location);
+    const bool picture = built == AssetProduct::Texture2D || built == AssetProduct::Sprite;
+    const bool wantsPicture = wanted == AssetProduct::Texture2D || wanted == AssetProduct::Sprite;
+    if (wanted != built && !(picture && wantsPicture))
+        throw std::runtime_error("Asset " + location.primaryKey + " is a " + ContentKey::ProductName(built) +
+                                 ", not a " + ContentKey::ProductName(wanted));
+    const auto classified = ContentKey::Classify(location.internalId);
+    if (!classified) throw std::runtime_error("Asset " + location.primaryKey + " is no asset file");
+    const ResourceFile file{location.internalId, classified->name, classified->kind};
     const BundleInfo& bundle = *catalog().FindBundle(location.bundle);
-    const auto product = ProductNamed(location.resourceType);
-    const auto classified = ResourceFiles::Classify(fs::path(location.internalId).filename().string());
-    if (!product || !classified)
-        throw std::runtime_error("Asset " + location.primaryKey + " has an unknown type");
-    const ResourceFile file{location.internalId, location.internalId, classified->second};
     std::string bytes = BundleArchive::ReadEntry(BundlePath(bundle), location.internalId,
                                                  BundleArchive::EntryLimit(bundle.size));
-    if (*product != AssetProduct::Sprite) return AssetImporter::Import(file, *product, std::move(bytes), {});
+    if (!picture) return AssetImporter::Import(file, wanted, std::move(bytes), {});
     auto texture = std::dynamic_pointer_cast<Texture2D>(
         AssetImporter::Import(file, AssetProduct::Texture2D, std::move(bytes), {}));
+    if (wanted == AssetProduct::Texture2D) return texture;
     return AssetImporter::ImportSprite(file, std::move(texture));
 }
 
-void ContentSystem::Deliver(const std::string& key, const ContentHandle<std::shared_ptr<Object>>& operation) {
+void ContentSystem::Deliver(const ResourceLocation& location, std::optional<AssetProduct> as,
+                            const ContentHandle<std::shared_ptr<Object>>& operation) {
+    const std::string& key = location.primaryKey;
     std::shared_ptr<Object> asset;
+    std::string loadedKey = key;
     try {
-        Loaded& loaded = loaded_[key];
-        if (!loaded.asset) loaded.asset = Import(catalog().Locate(key).front());
+        const AssetProduct built = BuiltProduct(location);
+        const AssetProduct wanted = as.value_or(built);
+        loadedKey = LoadedKey(key, built, wanted);
+        Loaded& loaded = loaded_[loadedKey];
+        if (!loaded.asset) loaded.asset = Import(location, wanted);
         ++loaded.references;
         asset = loaded.asset;
     } catch (const std::exception&) {
-        loaded_.erase(key);  // only a first load can fail, so no reference is lost
+        loaded_.erase(loadedKey);  // only a first load can fail, so no reference is lost
         return operation->FailWith(
             MakeOperationException("Loading " + key + " failed", std::current_exception()));
     }
     operation->Succeed(std::move(asset));  // outside the try: a completion handler's exception is its own
 }
 
-ContentHandle<std::shared_ptr<Object>> ContentSystem::LoadAsset(const std::string& keyOrContentId) {
+ContentHandle<std::shared_ptr<Object>> ContentSystem::LoadAsset(const std::string& keyOrContentId,
+                                                                std::optional<AssetProduct> as) {
     using Handle = ContentHandle<std::shared_ptr<Object>>;
     std::vector<ResourceLocation> locations;
     try {
@@ -313,21 +337,22 @@ ContentHandle<std::shared_ptr<Object>> ContentSystem::LoadAsset(const std::strin
         return Failed<std::shared_ptr<Object>>("Loading " + keyOrContentId + " failed",
                                                std::current_exception());
     }
-    const std::string key = locations.front().primaryKey;
+    const ResourceLocation location = locations.front();
+    const std::string key = location.primaryKey;
     Handle operation = std::make_shared<ContentOperation<std::shared_ptr<Object>>>();
-    if (MissingBundles({locations.front()}).empty()) {
-        Deliver(key, operation);
+    if (MissingBundles({location}).empty()) {
+        Deliver(location, as, operation);
         return operation;
     }
     auto download = DownloadDependencies({locations.front()});
     inFlight_.push_back(download);
     const std::weak_ptr<AsyncOperation> weakDownload = download;
-    download->completed().Add([this, alive = Alive(), key, operation, weakDownload](AsyncOperation&) {
+    download->completed().Add([this, alive = Alive(), location, as, key, operation, weakDownload](AsyncOperation&) {
         if (alive.expired()) return;
         const auto done = std::static_pointer_cast<ContentOperation<bool>>(weakDownload.lock());
         std::erase(inFlight_, std::static_pointer_cast<AsyncOperation>(done));
         if (done && done->status() == OperationStatus::Succeeded)
-            Deliver(key, operation);
+            Deliver(location, as, operation);
         else
             operation->FailWith(MakeOperationException("Loading " + key + " failed",
                                                        done ? done->operationException() : nullptr));

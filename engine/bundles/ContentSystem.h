@@ -39,7 +39,14 @@ public:
     explicit ContentSystem(ContentSettings settings);
     ~ContentSystem();
 
-    // Loads the catalog. Fails (and the system stays unusable) when neither catalog can be read.
+    // The process's content system, which the shell reaches: the player makes one at start
+    // (not yet initialised) and makes it current. Null when none is.
+    static ContentSystem* Current();
+    void MakeCurrent();
+
+    // Loads the catalog: the boot routine asks for it (and Lua may, before the boot does). Every
+    // call gets the same operation, done at once; after a failure (neither catalog can be read,
+    // and the system stays unusable) the next call tries again.
     ContentHandle<bool> Initialize();
     bool initialized() const { return catalog_.has_value(); }
     const ContentCatalog& catalog() const;
@@ -60,7 +67,11 @@ public:
     ContentHandle<bool> DownloadDependencies(const std::vector<ResourceLocation>& locations);
 
     // By key (or content id when no key matches); downloads the asset's bundle first when needed.
-    ContentHandle<std::shared_ptr<Object>> LoadAsset(const std::string& keyOrContentId);
+    // `as` asks for a product other than the one the content build set: a Sprite of a picture
+    // built as a Texture2D, or the reverse; other mismatches fail naming both types. Each product
+    // of a key is one counted asset.
+    ContentHandle<std::shared_ptr<Object>> LoadAsset(const std::string& keyOrContentId,
+                                                     std::optional<AssetProduct> as = std::nullopt);
     // Loads the prefab by key or content id and places a copy under parent (or at the root of
     // the active scene). The copy holds one reference to its prefab until ReleaseInstance.
     ContentHandle<GameObject*> InstantiateAsync(const std::string& keyOrContentId,
@@ -94,10 +105,13 @@ private:
     void Fetch(std::shared_ptr<WebRequest> request, ContentHandle<T> operation,
                std::function<T(const std::string& body)> accept);
     void StoreCatalog(const std::string& json, const std::string& hash);
-    std::shared_ptr<Object> Import(const ResourceLocation& location) const;
+    ContentHandle<bool> LoadCatalog();
+    static AssetProduct BuiltProduct(const ResourceLocation& location);
+    std::shared_ptr<Object> Import(const ResourceLocation& location, AssetProduct wanted) const;
     std::filesystem::path BundlePath(const BundleInfo& bundle) const;
     std::shared_ptr<const SceneDocument> SceneDocumentOf(const std::string& key, std::string* name);
-    void Deliver(const std::string& key, const ContentHandle<std::shared_ptr<Object>>& operation);
+    void Deliver(const ResourceLocation& location, std::optional<AssetProduct> as,
+                 const ContentHandle<std::shared_ptr<Object>>& operation);
 
     // Completions that outlive the system (a download runs to its end) check this first.
     std::weak_ptr<int> Alive() const { return lifeToken_; }
@@ -112,6 +126,7 @@ private:
     std::map<std::string, Loaded> loaded_;              // by key
     std::map<int, std::shared_ptr<Object>> instances_;  // instance id -> its prefab
     std::vector<std::shared_ptr<AsyncOperation>> inFlight_;
+    ContentHandle<bool> initialization_;
 };
 
 }  // namespace Engine

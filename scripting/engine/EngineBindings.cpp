@@ -1,6 +1,5 @@
 #include "scripting/engine/EngineBindings.h"
 
-#include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -15,11 +14,17 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
+#include "scripting/engine/AssetBindings.h"
+#include "scripting/engine/ContentBindings.h"
 #include "scripting/engine/PhysicsBindings.h"
+#include "scripting/engine/RoutineBindings.h"
+#include "scripting/engine/SceneBindings.h"
 #include "scripting/engine/ScrollViewBindings.h"
 #include "scripting/engine/TweenBindings.h"
 #include "scripting/engine/TypeArg.h"
+#include "scripting/engine/UiBindings.h"
 #include "scripting/lua/ClassBinder.h"
+#include "scripting/lua/LuaCoroutine.h"
 #include "scripting/lua/ValueTypes.h"
 
 namespace Scripting {
@@ -202,26 +207,15 @@ void BindCameraAndPointers(LuaEnv& env) {
     EnumBinder(env, "Engine.InputButton").Value("Left", 0).Value("Right", 1).Value("Middle", 2);
 }
 
-float SpriteWidth(Sprite* s) { return s->rect().width; }
-float SpriteHeight(Sprite* s) { return s->rect().height; }
-
-void BindScreenAndSprites(LuaEnv& env) {
+void BindScreen(LuaEnv& env) {
     ClassBinder<Screen>(env, "Engine.Screen")
         .StaticProperty<&Screen::width>("width")
         .StaticProperty<&Screen::height>("height")
         .StaticProperty<&Screen::dpi>("dpi");
-    ClassBinder<Sprite>(env, "Engine.Sprite")
-        .Base<Object>()
-        .Property<&Sprite::pivot>("pivot")
-        .Property<&Sprite::normalizedPivot>("normalizedPivot")
-        .Property<&Sprite::pixelsPerUnit>("pixelsPerUnit")
-        .Property<&Sprite::size>("size")
-        .Property<&SpriteWidth>("width")
-        .Property<&SpriteHeight>("height");
 }
 
 void BindServices(LuaEnv& env) {
-    BindScreenAndSprites(env);
+    BindScreen(env);
     ClassBinder<Time>(env, "Engine.Time")
         .StaticProperty<&Time::deltaTime>("deltaTime")
         .StaticProperty<&Time::unscaledDeltaTime>("unscaledDeltaTime")
@@ -270,8 +264,14 @@ void BindServices(LuaEnv& env) {
 
 void BindEngine(LuaEnv& env, const EngineExtensions& extensions) {
     BindValueTypes(env);
+    BindCoroutineSupport(env);  // AsyncOperation, which routine results derive from
+    BindRoutines(env);
     BindObjects(env, extensions);
     BindTweens(env);  // adds the Transform shortcuts: before any class derived from Transform
+    BindUi(env);
+    BindAssets(env);
+    BindScenes(env);
+    BindContent(env);
     BindCameraAndPointers(env);
     BindServices(env);
     BindPhysics(env);

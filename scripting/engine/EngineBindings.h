@@ -22,8 +22,10 @@ struct EngineExtensions {
 };
 
 // What scripts see of the engine under CS.Engine: objects, components and their look-ups
-// (typeof), Time, Debug, PlayerPrefs, Application, SystemInfo, text assets, the value types,
-// physics ray casts and the scroll views.
+// (typeof), Time, Debug, PlayerPrefs, Application, SystemInfo, the value types, assets (textures,
+// sprites, atlases, audio clips, fonts, materials, text assets), the UI components, scenes,
+// async operations and routine results (WaitFor, Await), the content system, physics ray casts
+// and the scroll views.
 void BindEngine(LuaEnv& env, const EngineExtensions& extensions = {});
 
 }  // namespace Scripting

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "scripting/lua/LuaCoroutine.h"
 #include "scripting/lua/LuaEnv.h"
 #include "shell/lua/LuaBindings.h"
 
@@ -20,8 +19,7 @@ void LuaEnvBinders::Add(Binder binder) {
 }
 
 void LuaEnvBinders::BindAll(Scripting::LuaEnv& env) {
-    BindLuaHostEngine(env);
-    Scripting::BindCoroutineSupport(env);
+    BindLuaHostEngine(env);  // coroutine support included
     BindLuaHost(env);
     for (const Binder& binder : Added()) binder(env);
 }

@@ -23,7 +23,6 @@ protected:
     CallbackTest() {
         StartEngine();
         BindEngine(env_);
-        BindCoroutineSupport(env_);
         BindEvent<int>(env_, "Tests.IntEvent");
         Stack<Engine::Event<int>*>::Push(env_.state(), &event_);
         lua_setglobal(env_.state(), "changed");
