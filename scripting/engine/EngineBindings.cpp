@@ -61,6 +61,13 @@ Component* ComponentGetComponent(Component* self, TypeArg type) { return FindCom
 
 GameObject* NewGameObject(std::optional<std::string> name) { return GameObject::Create(name.value_or("New Game Object")); }
 
+void InvokeLater(Behaviour* self, std::string name, float seconds) { self->Invoke(std::move(name), seconds); }
+void CancelInvokes(Behaviour* self, std::optional<std::string> name) {
+    if (name) self->CancelInvoke(*name);
+    else self->CancelInvoke();
+}
+bool IsInvoking(Behaviour* self, std::string name) { return self->IsInvoking(name); }
+
 void Destroy(Object* object) { Object::Destroy(object); }
 void DestroyImmediate(Object* object) { Object::DestroyImmediate(object); }
 void DontDestroyOnLoad(Object* object) { Object::DontDestroyOnLoad(object); }
@@ -147,7 +154,10 @@ void BindObjects(LuaEnv& env, const EngineExtensions& extensions) {
     ClassBinder<Behaviour>(env, "Engine.Behaviour")
         .Base<Component>()
         .Property<&Behaviour::enabled, &Behaviour::SetEnabled>("enabled")
-        .Property<&Behaviour::isActiveAndEnabled>("isActiveAndEnabled");
+        .Property<&Behaviour::isActiveAndEnabled>("isActiveAndEnabled")
+        .Method<&InvokeLater>("Invoke")
+        .Method<&CancelInvokes>("CancelInvoke")
+        .Method<&IsInvoking>("IsInvoking");
     ClassBinder<Transform>(env, "Engine.Transform")
         .Base<Component>()
         .Property<&Transform::localPosition, &Transform::SetLocalPosition>("localPosition")
