@@ -285,14 +285,17 @@ AssetProduct ContentSystem::BuiltProduct(const ResourceLocation& location) {
 }
 
 // A picture converts both ways: a sprite is asked for from one built as a texture (the whole
-// picture) and a texture from one built as a sprite. Any other mismatch is refused.
+// picture) and a texture from one built as a sprite. A JSON document (data asset, prefab,
+// material, atlas) may be asked for as its text. Any other mismatch is refused.
 std::shared_ptr<Object> ContentSystem::Import(const ResourceLocation& location, AssetProduct wanted) const {
     const AssetProduct built = BuiltProduct(location);
     const bool picture = built == AssetProduct::Texture2D || built == AssetProduct::Sprite;
     const bool wantsPicture = wanted == AssetProduct::Texture2D || wanted == AssetProduct::Sprite;
-    if (wanted != built && !(picture && wantsPicture))
-        throw std::runtime_error("Asset " + location.primaryKey + " is a " + ContentKey::ProductName(built) +
-                                 ", not a " + ContentKey::ProductName(wanted));
+    const bool document = built == AssetProduct::Data || built == AssetProduct::Prefab ||
+                          built == AssetProduct::Material || built == AssetProduct::SpriteAtlas;
+    if (wanted != built && !(picture && wantsPicture) && !(document && wanted == AssetProduct::TextAsset))
+        throw std::runtime_error("Asset " + location.primaryKey + " is of type " + ContentKey::ProductName(built) +
+                                 " and cannot load as " + ContentKey::ProductName(wanted));
     const auto classified = ContentKey::Classify(location.internalId);
     if (!classified) throw std::runtime_error("Asset " + location.primaryKey + " is no asset file");
     const ResourceFile file{location.internalId, classified->name, classified->kind};

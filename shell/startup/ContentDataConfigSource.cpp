@@ -19,7 +19,8 @@ std::string NameOf(const std::string& key) {
 
 Engine::ContentHandle<std::shared_ptr<ResConfigList>> ContentDataConfigSource::Load(const std::string& key) {
     auto result = std::make_shared<Engine::ContentOperation<std::shared_ptr<ResConfigList>>>();
-    const auto load = content_.LoadAsset(key);
+    // As text: the content build types ".asset" keys as data assets, and the table document is read here.
+    const auto load = content_.LoadAsset(key, Engine::AssetProduct::TextAsset);
     const auto finish = [this, result, key](const Engine::ContentOperation<std::shared_ptr<Engine::Object>>& op) {
         try {
             if (op.status() != Engine::OperationStatus::Succeeded) {

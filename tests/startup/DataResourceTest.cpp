@@ -164,7 +164,7 @@ protected:
 
     // References the content system holds on the asset of `key` apart from one fresh load.
     int HeldReferences(const std::string& key) {
-        const auto again = content_->LoadAsset(key);
+        const auto again = content_->LoadAsset(key, Engine::AssetProduct::TextAsset);
         EXPECT_TRUE(RunUntil([&] { return again->isDone(); }));
         const int count = content_->referenceCount(*again->result()) - 1;
         content_->Release(*again->result());
