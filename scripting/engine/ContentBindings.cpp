@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/bundles/ContentKey.h"
@@ -30,8 +31,9 @@ ContentSystem& System() {
 // typeof(CS.Engine.Sprite) -> Sprite; a GameObject or a component type stands for a prefab.
 std::optional<AssetProduct> ProductOf(const std::optional<TypeArg>& type) {
     if (!type || !type->cls) return std::nullopt;
+    constexpr std::string_view kEngine = "Engine.";
     std::string name = type->cls->fullName;
-    if (name.starts_with("Engine.")) name.erase(0, 7);
+    if (name.starts_with(kEngine)) name.erase(0, kEngine.size());
     if (const auto product = ContentKey::ProductNamed(name)) return product;
     if (name == "GameObject") return AssetProduct::Prefab;
     throw std::invalid_argument("no content asset is a " + type->cls->fullName);

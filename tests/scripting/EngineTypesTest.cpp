@@ -8,6 +8,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/StartRoutine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +26,9 @@ namespace {
 
 class Host : public Engine::Behaviour {
     VANTLE_TYPE(Host, "Tests.Host")
+public:
+    int reloads = 0;
+    void Reload() { ++reloads; }
 };
 
 // Routines a subsystem would make visible to Lua.
@@ -46,6 +50,7 @@ struct Work {
 class EngineTypesTest : public vantle::test::EngineFixture {
 protected:
     EngineTypesTest() {
+        Engine::ComponentRegistry::Register<Host>().Invokable("Reload", &Host::Reload);
         StartEngine();
         BindEngine(env_);
         ClassBinder<Work>(env_, "Tests.Work").StaticMethod<&Work::Size>("Size").StaticMethod<&Work::TryHotfix>(
@@ -149,6 +154,19 @@ TEST_F(EngineTypesTest, UiComponentsAndAssetsAreDrivenFromLua) {
     Engine::Object::DestroyImmediate(go);
     Run("label.text = tostring(CS.Engine.SceneManager.GetSceneByName('nope'))");
     EXPECT_EQ(label->text(), "nil");
+}
+
+TEST_F(EngineTypesTest, BehavioursInvokeMembersByNameFromLua) {
+    auto* host = Engine::GameObject::Create("Reloader")->AddComponent<Host>();
+    ClassBinder<Host>(env_, "Tests.Host").Base<Engine::Behaviour>();
+    Stack<Host*>::Push(env_.state(), host);
+    lua_setglobal(env_.state(), "host");
+    Run("host:Invoke('Reload', 0.2); host:Invoke('Reload', 5); pending = tostring(host:IsInvoking('Reload'))");
+    EXPECT_EQ(Global("pending"), "true");
+    Step(0.25);
+    EXPECT_EQ(host->reloads, 1);
+    Run("host:CancelInvoke(); pending = tostring(host:IsInvoking('Reload'))");
+    EXPECT_EQ(Global("pending"), "false");
 }
 
 }  // namespace
