@@ -15,11 +15,8 @@ struct Extension {
 };
 
 constexpr Extension kContentExtensions[] = {
-    {".prefab", AssetKind::Prefab},
-    {".asset", AssetKind::Data},
-    {".mat", AssetKind::Material},
-    {".spriteatlas", AssetKind::Atlas},
-    {".bytes", AssetKind::Text},
+    {".prefab", AssetKind::Prefab},     {".asset", AssetKind::Data}, {".mat", AssetKind::Material},
+    {".spriteatlas", AssetKind::Atlas}, {".bytes", AssetKind::Text},
 };
 
 constexpr std::array<std::pair<std::string_view, AssetProduct>, 9> kProductNames{{
@@ -51,7 +48,8 @@ std::optional<ContentKey::Classified> ContentKey::Classify(std::string_view key)
     if (!resource) return std::nullopt;
     for (const Extension& extension : kContentExtensions)
         if (EndsWithIgnoringCase(file, extension.suffix))
-            return Classified{std::string(file.substr(0, file.size() - extension.suffix.size())), extension.kind};
+            return Classified{std::string(file.substr(0, file.size() - extension.suffix.size())),
+                              extension.kind};
     return Classified{resource->first, resource->second};
 }
 

@@ -52,21 +52,34 @@ T* ResolveAs(Object* object) {
 
 template <typename M>
 constexpr FieldKind KindOf() {
-    if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>) return FieldKind::Int;
-    else if constexpr (std::is_floating_point_v<M>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<M, Vector2>) return FieldKind::Vector2;
-    else if constexpr (std::is_same_v<M, Vector3>) return FieldKind::Vector3;
-    else if constexpr (std::is_same_v<M, Color>) return FieldKind::Color;
-    else if constexpr (IsRef<M>::value) return FieldKind::ObjectRef;
-    else if constexpr (std::is_same_v<M, ContentRef>) return FieldKind::ContentRef;
-    else if constexpr (std::is_same_v<M, std::vector<std::string>>) return FieldKind::StringList;
+    if constexpr (std::is_same_v<M, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>)
+        return FieldKind::Int;
+    else if constexpr (std::is_floating_point_v<M>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<M, Vector2>)
+        return FieldKind::Vector2;
+    else if constexpr (std::is_same_v<M, Vector3>)
+        return FieldKind::Vector3;
+    else if constexpr (std::is_same_v<M, Color>)
+        return FieldKind::Color;
+    else if constexpr (IsRef<M>::value)
+        return FieldKind::ObjectRef;
+    else if constexpr (std::is_same_v<M, ContentRef>)
+        return FieldKind::ContentRef;
+    else if constexpr (std::is_same_v<M, std::vector<std::string>>)
+        return FieldKind::StringList;
     else if constexpr (IsVector<M>::value && IsRef<typename IsVector<M>::Element>::value)
         return FieldKind::ObjectRefList;
-    else if constexpr (std::is_same_v<M, std::vector<ContentRef>>) return FieldKind::ContentRefList;
-    else if constexpr (IsRecordList<M>()) return FieldKind::RecordList;
-    else static_assert(sizeof(M) == 0, "unsupported serialised field type");
+    else if constexpr (std::is_same_v<M, std::vector<ContentRef>>)
+        return FieldKind::ContentRefList;
+    else if constexpr (IsRecordList<M>())
+        return FieldKind::RecordList;
+    else
+        static_assert(sizeof(M) == 0, "unsupported serialised field type");
 }
 
 // The record type of a list-of-records member (null for other members). Throws when the
@@ -129,17 +142,23 @@ void FromRecords(std::vector<E>& items, const RecordList& records, const RefReso
 
 template <typename M>
 FieldValue ToValue(const M& member) {
-    if constexpr (std::is_same_v<M, bool>) return member;
-    else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>) return static_cast<std::int64_t>(member);
-    else if constexpr (std::is_floating_point_v<M>) return static_cast<double>(member);
-    else if constexpr (IsRef<M>::value) return RefValueOf(member);
+    if constexpr (std::is_same_v<M, bool>)
+        return member;
+    else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>)
+        return static_cast<std::int64_t>(member);
+    else if constexpr (std::is_floating_point_v<M>)
+        return static_cast<double>(member);
+    else if constexpr (IsRef<M>::value)
+        return RefValueOf(member);
     else if constexpr (KindOf<M>() == FieldKind::ObjectRefList) {
         std::vector<ObjectRefValue> out;
         out.reserve(member.size());
         for (const auto& ref : member) out.push_back(RefValueOf(ref));
         return out;
-    } else if constexpr (IsRecordList<M>()) return ToRecords(member);
-    else return member;
+    } else if constexpr (IsRecordList<M>())
+        return ToRecords(member);
+    else
+        return member;
 }
 
 template <typename M>
@@ -147,11 +166,15 @@ void FromValue(M& member, const FieldValue& value, const RefResolver& resolve) {
     if constexpr (std::is_same_v<M, bool>) {
         if (auto* v = std::get_if<bool>(&value)) member = *v;
     } else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>) {
-        if (auto* v = std::get_if<std::int64_t>(&value)) member = static_cast<M>(*v);
-        else if (auto* d = std::get_if<double>(&value)) member = static_cast<M>(*d);
+        if (auto* v = std::get_if<std::int64_t>(&value))
+            member = static_cast<M>(*v);
+        else if (auto* d = std::get_if<double>(&value))
+            member = static_cast<M>(*d);
     } else if constexpr (std::is_floating_point_v<M>) {
-        if (auto* v = std::get_if<double>(&value)) member = static_cast<M>(*v);
-        else if (auto* i = std::get_if<std::int64_t>(&value)) member = static_cast<M>(*i);
+        if (auto* v = std::get_if<double>(&value))
+            member = static_cast<M>(*v);
+        else if (auto* i = std::get_if<std::int64_t>(&value))
+            member = static_cast<M>(*i);
     } else if constexpr (IsRef<M>::value) {
         member = nullptr;
         if (auto* ref = std::get_if<ObjectRefValue>(&value))

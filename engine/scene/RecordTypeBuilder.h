@@ -16,8 +16,7 @@ public:
     explicit RecordTypeBuilder(RecordType& type) : type_(type) {}
 
     template <typename M, typename C>
-        requires std::is_base_of_v<C, R>
-    RecordTypeBuilder& Field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, R> RecordTypeBuilder& Field(std::string name, M C::*member) {
         RecordField field;
         field.name = std::move(name);
         field.kind = detail::KindOf<M>();

@@ -20,7 +20,9 @@ namespace {
 
 using namespace Engine;
 
-std::shared_ptr<Texture2D> NewTexture(int width, int height) { return std::make_shared<Texture2D>(width, height); }
+std::shared_ptr<Texture2D> NewTexture(int width, int height) {
+    return std::make_shared<Texture2D>(width, height);
+}
 
 // The bytes of a PNG or JPEG picture (a Lua string); false when they cannot be read.
 bool LoadImageBytes(Texture2D* texture, std::string bytes) {
@@ -28,31 +30,61 @@ bool LoadImageBytes(Texture2D* texture, std::string bytes) {
     return texture->LoadImage(std::span<const std::uint8_t>(data, bytes.size()));
 }
 
-void SetPixelsFrom(Texture2D* texture, std::vector<Color> colors) { texture->SetPixels(colors); }
+void SetPixelsFrom(Texture2D* texture, std::vector<Color> colors) {
+    texture->SetPixels(colors);
+}
 
-float SpriteWidth(Sprite* s) { return s->rect().width; }
-float SpriteHeight(Sprite* s) { return s->rect().height; }
-std::shared_ptr<Texture2D> SpriteTexture(Sprite* s) { return s->texture(); }
+float SpriteWidth(Sprite* s) {
+    return s->rect().width;
+}
+float SpriteHeight(Sprite* s) {
+    return s->rect().height;
+}
+std::shared_ptr<Texture2D> SpriteTexture(Sprite* s) {
+    return s->texture();
+}
 
-std::shared_ptr<Sprite> AtlasSprite(SpriteAtlas* atlas, std::string name) { return atlas->GetSprite(name); }
+std::shared_ptr<Sprite> AtlasSprite(SpriteAtlas* atlas, std::string name) {
+    return atlas->GetSprite(name);
+}
 
-int ClipEncoding(AudioClip* clip) { return static_cast<int>(clip->encoding()); }
+int ClipEncoding(AudioClip* clip) {
+    return static_cast<int>(clip->encoding());
+}
 
-std::shared_ptr<Font> OsFont(std::string fileName) { return Font::CreateDynamicFontFromOSFont(fileName); }
+std::shared_ptr<Font> OsFont(std::string fileName) {
+    return Font::CreateDynamicFontFromOSFont(fileName);
+}
 // Whether the font draws the first character of the string.
 bool FontHasCharacter(Font* font, std::string text) {
     const std::u32string decoded = DecodeUtf8(text);
     return !decoded.empty() && font->HasCharacter(decoded.front());
 }
 
-std::shared_ptr<Material> CopyMaterial(Material* source) { return std::make_shared<Material>(*source); }
-Color MaterialGetColor(Material* m, std::string name) { return m->GetColor(name); }
-void MaterialSetColor(Material* m, std::string name, Color c) { m->SetColor(name, c); }
-float MaterialGetFloat(Material* m, std::string name) { return m->GetFloat(name); }
-void MaterialSetFloat(Material* m, std::string name, float v) { m->SetFloat(name, v); }
-bool MaterialHasProperty(Material* m, std::string name) { return m->HasProperty(name); }
-Color MaterialColor(Material* m) { return m->color(); }
-void SetMaterialColor(Material* m, Color c) { m->SetColor(c); }
+std::shared_ptr<Material> CopyMaterial(Material* source) {
+    return std::make_shared<Material>(*source);
+}
+Color MaterialGetColor(Material* m, std::string name) {
+    return m->GetColor(name);
+}
+void MaterialSetColor(Material* m, std::string name, Color c) {
+    m->SetColor(name, c);
+}
+float MaterialGetFloat(Material* m, std::string name) {
+    return m->GetFloat(name);
+}
+void MaterialSetFloat(Material* m, std::string name, float v) {
+    m->SetFloat(name, v);
+}
+bool MaterialHasProperty(Material* m, std::string name) {
+    return m->HasProperty(name);
+}
+Color MaterialColor(Material* m) {
+    return m->color();
+}
+void SetMaterialColor(Material* m, Color c) {
+    m->SetColor(c);
+}
 
 void BindPictures(LuaEnv& env) {
     EnumBinder(env, "Engine.TextureWrapMode").Value("Repeat", 0).Value("Clamp", 1);

@@ -44,9 +44,13 @@ ValueRoutine<Ref<GameObject>> Instantiated(ContentHandle<GameObject*> operation)
     co_return Ref<GameObject>(instance);
 }
 
-bool Initialized() { return ContentSystem::Current() && ContentSystem::Current()->initialized(); }
+bool Initialized() {
+    return ContentSystem::Current() && ContentSystem::Current()->initialized();
+}
 
-RoutineResultPtr<bool> Initialize() { return StartRoutine(Awaited(System().Initialize())); }
+RoutineResultPtr<bool> Initialize() {
+    return StartRoutine(Awaited(System().Initialize()));
+}
 
 RoutineResultPtr<std::int64_t> GetDownloadSize(std::vector<std::string> keys) {
     return StartRoutine(Awaited(System().GetDownloadSize(keys)));
@@ -78,8 +82,12 @@ RoutineResultPtr<bool> UnloadSceneAsync(SceneInstance* scene) {
     return StartRoutine(Awaited(System().UnloadSceneAsync(*scene)));
 }
 
-bool Release(Object* asset) { return asset && System().Release(*asset); }
-bool ReleaseInstance(GameObject* instance) { return System().ReleaseInstance(instance); }
+bool Release(Object* asset) {
+    return asset && System().Release(*asset);
+}
+bool ReleaseInstance(GameObject* instance) {
+    return System().ReleaseInstance(instance);
+}
 
 }  // namespace
 

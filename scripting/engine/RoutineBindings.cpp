@@ -13,16 +13,24 @@ using Engine::RoutineOperation;
 
 std::string StatusOf(RoutineOperation* op) {
     switch (op->status()) {
-        case RoutineOperation::Status::Running: return "Running";
-        case RoutineOperation::Status::Succeeded: return "Succeeded";
-        case RoutineOperation::Status::Failed: return "Failed";
-        case RoutineOperation::Status::Cancelled: return "Cancelled";
+        case RoutineOperation::Status::Running:
+            return "Running";
+        case RoutineOperation::Status::Succeeded:
+            return "Succeeded";
+        case RoutineOperation::Status::Failed:
+            return "Failed";
+        case RoutineOperation::Status::Cancelled:
+            return "Cancelled";
     }
     return "Running";
 }
 
-bool CancelledOf(RoutineOperation* op) { return op->cancelled(); }
-void Cancel(RoutineOperation* op) { op->Cancel(); }
+bool CancelledOf(RoutineOperation* op) {
+    return op->cancelled();
+}
+void Cancel(RoutineOperation* op) {
+    op->Cancel();
+}
 
 constexpr const char* kAwait = R"(
 function Await(op)

@@ -27,24 +27,46 @@ Scene* Require(SceneInstance* instance) {
     return scene;
 }
 
-std::string NameOf(SceneInstance* s) { return s->name; }
-int HandleNumber(SceneInstance* s) { return s->handle; }
-bool IsValid(SceneInstance* s) { return s->valid(); }
-bool IsLoaded(SceneInstance* s) { return s->scene() && s->scene()->isLoaded(); }
-int RootCount(SceneInstance* s) { return Require(s)->rootCount(); }
-std::vector<GameObject*> Roots(SceneInstance* s) { return Require(s)->GetRootGameObjects(); }
+std::string NameOf(SceneInstance* s) {
+    return s->name;
+}
+int HandleNumber(SceneInstance* s) {
+    return s->handle;
+}
+bool IsValid(SceneInstance* s) {
+    return s->valid();
+}
+bool IsLoaded(SceneInstance* s) {
+    return s->scene() && s->scene()->isLoaded();
+}
+int RootCount(SceneInstance* s) {
+    return Require(s)->rootCount();
+}
+std::vector<GameObject*> Roots(SceneInstance* s) {
+    return Require(s)->GetRootGameObjects();
+}
 
-std::unique_ptr<SceneInstance> ActiveScene() { return HandleOf(SceneManager::GetActiveScene()); }
-std::unique_ptr<SceneInstance> SceneAt(int index) { return HandleOf(SceneManager::GetSceneAt(index)); }
-std::unique_ptr<SceneInstance> SceneByName(std::string name) { return HandleOf(SceneManager::GetSceneByName(name)); }
-bool SetActive(SceneInstance* s) { return SceneManager::SetActiveScene(Require(s)); }
+std::unique_ptr<SceneInstance> ActiveScene() {
+    return HandleOf(SceneManager::GetActiveScene());
+}
+std::unique_ptr<SceneInstance> SceneAt(int index) {
+    return HandleOf(SceneManager::GetSceneAt(index));
+}
+std::unique_ptr<SceneInstance> SceneByName(std::string name) {
+    return HandleOf(SceneManager::GetSceneByName(name));
+}
+bool SetActive(SceneInstance* s) {
+    return SceneManager::SetActiveScene(Require(s));
+}
 void Load(std::string name, std::optional<LoadSceneMode> mode) {
     SceneManager::LoadScene(std::move(name), mode.value_or(LoadSceneMode::Single));
 }
 std::shared_ptr<AsyncOperation> LoadAsync(std::string name, std::optional<LoadSceneMode> mode) {
     return SceneManager::LoadSceneAsync(std::move(name), mode.value_or(LoadSceneMode::Single));
 }
-std::shared_ptr<AsyncOperation> UnloadAsync(SceneInstance* s) { return SceneManager::UnloadSceneAsync(Require(s)); }
+std::shared_ptr<AsyncOperation> UnloadAsync(SceneInstance* s) {
+    return SceneManager::UnloadSceneAsync(Require(s));
+}
 
 }  // namespace
 

@@ -20,14 +20,30 @@ namespace {
 
 using namespace Engine;
 
-void SetSprite(Image* image, std::shared_ptr<Sprite> sprite) { image->SetSprite(std::move(sprite)); }
-void SetTexture(RawImage* image, std::shared_ptr<Texture2D> texture) { image->SetTexture(std::move(texture)); }
-void SetFont(Text* text, std::shared_ptr<Font> font) { text->SetFont(std::move(font)); }
-void SetMaterial(Graphic* graphic, std::shared_ptr<Material> material) { graphic->SetMaterial(std::move(material)); }
-std::string TextOf(Text* text) { return text->text(); }
-void SetTextOf(Text* text, std::string value) { text->SetText(std::move(value)); }
-float RectWidth(RectTransform* t) { return t->rect().width; }
-float RectHeight(RectTransform* t) { return t->rect().height; }
+void SetSprite(Image* image, std::shared_ptr<Sprite> sprite) {
+    image->SetSprite(std::move(sprite));
+}
+void SetTexture(RawImage* image, std::shared_ptr<Texture2D> texture) {
+    image->SetTexture(std::move(texture));
+}
+void SetFont(Text* text, std::shared_ptr<Font> font) {
+    text->SetFont(std::move(font));
+}
+void SetMaterial(Graphic* graphic, std::shared_ptr<Material> material) {
+    graphic->SetMaterial(std::move(material));
+}
+std::string TextOf(Text* text) {
+    return text->text();
+}
+void SetTextOf(Text* text, std::string value) {
+    text->SetText(std::move(value));
+}
+float RectWidth(RectTransform* t) {
+    return t->rect().width;
+}
+float RectHeight(RectTransform* t) {
+    return t->rect().height;
+}
 void SizeWithCurrentAnchors(RectTransform* t, RectTransform::Axis axis, float size) {
     t->SetSizeWithCurrentAnchors(axis, size);
 }
@@ -38,7 +54,8 @@ void BindRectTransform(LuaEnv& env) {
         .Property<&RectTransform::anchorMin, &RectTransform::SetAnchorMin>("anchorMin")
         .Property<&RectTransform::anchorMax, &RectTransform::SetAnchorMax>("anchorMax")
         .Property<&RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition>("anchoredPosition")
-        .Property<&RectTransform::anchoredPosition3D, &RectTransform::SetAnchoredPosition3D>("anchoredPosition3D")
+        .Property<&RectTransform::anchoredPosition3D, &RectTransform::SetAnchoredPosition3D>(
+            "anchoredPosition3D")
         .Property<&RectTransform::sizeDelta, &RectTransform::SetSizeDelta>("sizeDelta")
         .Property<&RectTransform::pivot, &RectTransform::SetPivot>("pivot")
         .Property<&RectTransform::offsetMin, &RectTransform::SetOffsetMin>("offsetMin")
@@ -49,7 +66,11 @@ void BindRectTransform(LuaEnv& env) {
         .Method<&RectTransform::SetInsetAndSizeFromParentEdge>("SetInsetAndSizeFromParentEdge");
     // Nested enums go after their class, into its table.
     EnumBinder(env, "Engine.RectTransform.Axis").Value("Horizontal", 0).Value("Vertical", 1);
-    EnumBinder(env, "Engine.RectTransform.Edge").Value("Left", 0).Value("Right", 1).Value("Top", 2).Value("Bottom", 3);
+    EnumBinder(env, "Engine.RectTransform.Edge")
+        .Value("Left", 0)
+        .Value("Right", 1)
+        .Value("Top", 2)
+        .Value("Bottom", 3);
 }
 
 void BindGraphics(LuaEnv& env) {
@@ -70,7 +91,11 @@ void BindGraphics(LuaEnv& env) {
         .Property<&Image::fillOrigin, &Image::SetFillOrigin>("fillOrigin")
         .Property<&Image::fillAmount, &Image::SetFillAmount>("fillAmount")
         .Method<&Image::SetNativeSize>("SetNativeSize");
-    EnumBinder(env, "Engine.Image.Type").Value("Simple", 0).Value("Sliced", 1).Value("Tiled", 2).Value("Filled", 3);
+    EnumBinder(env, "Engine.Image.Type")
+        .Value("Simple", 0)
+        .Value("Sliced", 1)
+        .Value("Tiled", 2)
+        .Value("Filled", 3);
     EnumBinder(env, "Engine.Image.FillMethod").Value("Horizontal", 0).Value("Vertical", 1);
     ClassBinder<RawImage>(env, "Engine.RawImage")
         .Base<Graphic>()
@@ -79,11 +104,21 @@ void BindGraphics(LuaEnv& env) {
 }
 
 void BindText(LuaEnv& env) {
-    EnumBinder(env, "Engine.FontStyle").Value("Normal", 0).Value("Bold", 1).Value("Italic", 2).Value("BoldAndItalic", 3);
+    EnumBinder(env, "Engine.FontStyle")
+        .Value("Normal", 0)
+        .Value("Bold", 1)
+        .Value("Italic", 2)
+        .Value("BoldAndItalic", 3);
     EnumBinder(env, "Engine.TextAnchor")
-        .Value("UpperLeft", 0).Value("UpperCenter", 1).Value("UpperRight", 2)
-        .Value("MiddleLeft", 3).Value("MiddleCenter", 4).Value("MiddleRight", 5)
-        .Value("LowerLeft", 6).Value("LowerCenter", 7).Value("LowerRight", 8);
+        .Value("UpperLeft", 0)
+        .Value("UpperCenter", 1)
+        .Value("UpperRight", 2)
+        .Value("MiddleLeft", 3)
+        .Value("MiddleCenter", 4)
+        .Value("MiddleRight", 5)
+        .Value("LowerLeft", 6)
+        .Value("LowerCenter", 7)
+        .Value("LowerRight", 8);
     EnumBinder(env, "Engine.HorizontalWrapMode").Value("Wrap", 0).Value("Overflow", 1);
     EnumBinder(env, "Engine.VerticalWrapMode").Value("Truncate", 0).Value("Overflow", 1);
     ClassBinder<Text>(env, "Engine.Text")

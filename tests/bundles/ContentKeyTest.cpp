@@ -153,7 +153,8 @@ TEST_F(ContentKeyTest, AnotherTypeThanTheBuiltOneIsRefusedNamingBoth) {
     const auto load = system_->LoadAsset("Assets/Scripts/boot.lua.bytes", AssetProduct::Sprite);
     ASSERT_TRUE(load->isDone());
     EXPECT_EQ(load->status(), Engine::OperationStatus::Failed);
-    EXPECT_THAT(load->error(), HasSubstr("Assets/Scripts/boot.lua.bytes is of type TextAsset and cannot load as Sprite"));
+    EXPECT_THAT(load->error(),
+                HasSubstr("Assets/Scripts/boot.lua.bytes is of type TextAsset and cannot load as Sprite"));
     // Nothing half-loaded stays counted: the right type still loads.
     EXPECT_NE(std::dynamic_pointer_cast<Engine::TextAsset>(Load("Assets/Scripts/boot.lua.bytes")), nullptr);
     const auto prefab = system_->LoadAsset("Assets/UI/Hero.prefab", AssetProduct::AudioClip);
@@ -165,7 +166,8 @@ TEST_F(ContentKeyTest, ADocumentAssetMayBeAskedForAsItsText) {
         Load("Assets/DataConfig/UIPrefabConfig.asset", AssetProduct::TextAsset));
     ASSERT_NE(text, nullptr);
     EXPECT_THAT(std::string(text->text()), HasSubstr(R"("type": "Tests.PrefabTable")"));
-    EXPECT_NE(std::dynamic_pointer_cast<PrefabTable>(Load("Assets/DataConfig/UIPrefabConfig.asset")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<PrefabTable>(Load("Assets/DataConfig/UIPrefabConfig.asset")),
+              nullptr);
 }
 
 }  // namespace

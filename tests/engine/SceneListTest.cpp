@@ -44,7 +44,9 @@ void RegisterListTypes() {
         .Field("target", &Slot::target)
         .Field("weight", &Slot::weight)
         .Field("icons", &Slot::icons);
-    RecordRegistry::Register<Shelf>("Tests.Shelf").Field("label", &Shelf::label).Field("slots", &Shelf::slots);
+    RecordRegistry::Register<Shelf>("Tests.Shelf")
+        .Field("label", &Shelf::label)
+        .Field("slots", &Shelf::slots);
     ComponentRegistry::Register<Roster>()
         .Field("slots", &Roster::slots)
         .Field("probes", &Roster::probes)
@@ -153,8 +155,9 @@ TEST_F(SceneListTest, MalformedListsAreRejectedWithTheirPath) {
         {R"({"shelves": [{"slots": [{"icons": [1]}]}]})", ":shelves[0].slots[0].icons[0]: expected"},
     };
     for (const auto& [fields, expected] : cases) {
-        const std::string json = std::string(R"({"objects": [{"components": [{"type": "Tests.Roster", "fields": )") +
-                                 fields + "}]}]}";
+        const std::string json =
+            std::string(R"({"objects": [{"components": [{"type": "Tests.Roster", "fields": )") + fields +
+            "}]}]}";
         try {
             SceneDocument::Parse(json, "bad.scene.json");
             ADD_FAILURE() << "accepted " << fields;

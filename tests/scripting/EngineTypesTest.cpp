@@ -53,8 +53,9 @@ protected:
         Engine::ComponentRegistry::Register<Host>().Invokable("Reload", &Host::Reload);
         StartEngine();
         BindEngine(env_);
-        ClassBinder<Work>(env_, "Tests.Work").StaticMethod<&Work::Size>("Size").StaticMethod<&Work::TryHotfix>(
-            "TryHotfix");
+        ClassBinder<Work>(env_, "Tests.Work")
+            .StaticMethod<&Work::Size>("Size")
+            .StaticMethod<&Work::TryHotfix>("TryHotfix");
     }
 
     void Run(const char* code) { env_.DoString(code, "test"); }
@@ -161,7 +162,8 @@ TEST_F(EngineTypesTest, BehavioursInvokeMembersByNameFromLua) {
     ClassBinder<Host>(env_, "Tests.Host").Base<Engine::Behaviour>();
     Stack<Host*>::Push(env_.state(), host);
     lua_setglobal(env_.state(), "host");
-    Run("host:Invoke('Reload', 0.2); host:Invoke('Reload', 5); pending = tostring(host:IsInvoking('Reload'))");
+    Run("host:Invoke('Reload', 0.2); host:Invoke('Reload', 5); pending = "
+        "tostring(host:IsInvoking('Reload'))");
     EXPECT_EQ(Global("pending"), "true");
     Step(0.25);
     EXPECT_EQ(host->reloads, 1);
