@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -28,11 +29,29 @@ struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
 
-// A list whose elements are plain structs with declared fields (see RecordRegistry).
+// A record list's element: the record itself, or a shared record (elements that scripts or
+// other owners share; a null one is left out when the list is written).
+template <typename E>
+struct RecordElement {
+    using Record = E;
+    static const void* AddressOf(const E& element) { return &element; }
+    static E Make() { return E{}; }
+    static void* AddressOf(E& element) { return &element; }
+};
+template <typename R>
+struct RecordElement<std::shared_ptr<R>> {
+    using Record = R;
+    static const void* AddressOf(const std::shared_ptr<R>& element) { return element.get(); }
+    static std::shared_ptr<R> Make() { return std::make_shared<R>(); }
+    static void* AddressOf(std::shared_ptr<R>& element) { return element.get(); }
+};
+
+// A list whose elements are plain structs with declared fields (see RecordRegistry), held by
+// value or by shared_ptr.
 template <typename M>
 constexpr bool IsRecordList() {
     if constexpr (IsVector<M>::value) {
-        using E = typename IsVector<M>::Element;
+        using E = typename RecordElement<typename IsVector<M>::Element>::Record;
         return std::is_class_v<E> && !std::is_same_v<E, std::string> && !IsRef<E>::value &&
                !std::is_same_v<E, ContentRef>;
     } else {
@@ -87,7 +106,7 @@ constexpr FieldKind KindOf() {
 template <typename M>
 const RecordType* RecordOf() {
     if constexpr (IsRecordList<M>()) {
-        using E = typename IsVector<M>::Element;
+        using E = typename RecordElement<typename IsVector<M>::Element>::Record;
         const RecordType* record = RecordRegistry::Find<E>();
         if (!record)
             throw std::logic_error(std::string("record type ") + typeid(E).name() +
@@ -120,8 +139,11 @@ RecordList ToRecords(const std::vector<E>& items) {
     RecordList out;
     out.reserve(items.size());
     for (const E& item : items) {
+        const void* address = RecordElement<E>::AddressOf(item);
+        if (!address) continue;
         RecordValue record;
-        for (const RecordField& field : type.fields) record.fields.emplace_back(field.name, field.get(&item));
+        for (const RecordField& field : type.fields)
+            record.fields.emplace_back(field.name, field.get(address));
         out.push_back(std::move(record));
     }
     return out;
@@ -133,9 +155,10 @@ void FromRecords(std::vector<E>& items, const RecordList& records, const RefReso
     items.clear();
     items.reserve(records.size());
     for (const RecordValue& record : records) {
-        E item{};
+        E item = RecordElement<E>::Make();
         for (const auto& [name, value] : record.fields)
-            if (const RecordField* field = type.FindField(name)) field->set(&item, value, resolve);
+            if (const RecordField* field = type.FindField(name))
+                field->set(RecordElement<E>::AddressOf(item), value, resolve);
         items.push_back(std::move(item));
     }
 }

@@ -33,6 +33,7 @@ class Roster : public Behaviour {
     VANTLE_TYPE(Roster, "Tests.Roster")
 public:
     std::vector<Slot> slots;
+    std::vector<std::shared_ptr<Slot>> shared;  // records shared with other owners
     std::vector<Ref<Probe>> probes;
     std::vector<ContentRef> atlases;
     std::vector<Shelf> shelves;
@@ -51,7 +52,8 @@ void RegisterListTypes() {
         .Field("slots", &Roster::slots)
         .Field("probes", &Roster::probes)
         .Field("atlases", &Roster::atlases)
-        .Field("shelves", &Roster::shelves);
+        .Field("shelves", &Roster::shelves)
+        .Field("shared", &Roster::shared);
     ComponentRegistry::Register<Probe>();
 }
 
@@ -62,7 +64,8 @@ constexpr const char* kTeam = R"({"objects": [
                  {"name": "spare", "target": null, "retired": true}],
        "probes": [{"ref": 3}, null, {"ref": 2}],
        "atlases": [{"content": "a1"}, {"content": "a2"}],
-       "shelves": [{"label": "top", "slots": [{"name": "deep", "target": {"ref": 1}}]}]}}],
+       "shelves": [{"label": "top", "slots": [{"name": "deep", "target": {"ref": 1}}]}],
+       "shared": [{"name": "one", "weight": 3}, {}]}}],
    "children": [
      {"id": 2, "name": "Lead", "components": [{"type": "Tests.Probe", "id": 3}]}
    ]}
@@ -109,12 +112,16 @@ TEST_F(SceneListTest, ListsOfRecordsAndReferencesLoadFromTheDocument) {
     ASSERT_EQ(roster->shelves.size(), 1u);
     ASSERT_EQ(roster->shelves[0].slots.size(), 1u);
     EXPECT_EQ(roster->shelves[0].slots[0].target.get(), roster->gameObject());
+    ASSERT_EQ(roster->shared.size(), 2u);
+    ASSERT_NE(roster->shared[1], nullptr);
+    EXPECT_EQ(roster->shared[0]->name, "one");
+    EXPECT_FLOAT_EQ(roster->shared[0]->weight, 3.0f);
 }
 
 TEST_F(SceneListTest, ListsSurviveAJsonRoundTrip) {
     const SceneDocument again = SceneDocument::Parse(SceneDocument::Parse(kTeam, "Team").ToJson(), "again");
     const ComponentNode& roster = again.roots[0].components[0];
-    ASSERT_EQ(roster.fields.size(), 4u);
+    ASSERT_EQ(roster.fields.size(), 5u);
     const auto& slots = std::get<RecordList>(roster.fields[0].second);
     ASSERT_EQ(slots.size(), 2u);
     EXPECT_EQ(std::get<std::string>(slots[0].fields[0].second), "lead");
@@ -143,6 +150,12 @@ TEST_F(SceneListTest, InstantiateRemapsReferencesInsideListsAndRecords) {
     EXPECT_FALSE(copy->probes[1]);
     EXPECT_EQ(copy->shelves[0].slots[0].target.get(), clone);
     EXPECT_THAT(copy->slots[0].icons, ElementsAre(ContentRef{"c1"}, ContentRef{}));
+    // Shared records are copied, not shared with the original; an empty slot is left out.
+    ASSERT_EQ(copy->shared.size(), 2u);
+    EXPECT_NE(copy->shared[0], roster->shared[0]);
+    EXPECT_EQ(copy->shared[0]->name, "one");
+    roster->shared[1] = nullptr;
+    EXPECT_EQ(Instantiate(roster->gameObject())->GetComponent<Roster>()->shared.size(), 1u);
 }
 
 TEST_F(SceneListTest, MalformedListsAreRejectedWithTheirPath) {
