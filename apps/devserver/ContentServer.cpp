@@ -131,8 +131,20 @@ bool ContentServer::RefusedRangeHeader(const httplib::Request& req, const httpli
 }
 
 void ContentServer::InstallAnalytics() {
+    server_->Post(AnalyticsKnob::kControlPath, [this](const httplib::Request& req, httplib::Response& res) {
+        try {
+            analyticsKnob_.Set(AnalyticsKnob::Parse(req.params));
+        } catch (const std::invalid_argument& e) {
+            res.status = 400;
+            res.set_content(e.what(), "text/plain");
+        }
+    });
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Record(req);
+        if (const int status = analyticsKnob_.Apply(); status != 0) {
+            res.status = status;
+            return;
+        }
         res.status = StoreAnalytics(req.body) ? 200 : 500;
     });
 }

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "apps/devserver/AnalyticsKnob.h"
+
 #include "apps/devserver/ContentRoot.h"
 
 namespace httplib {
@@ -73,6 +75,8 @@ public:
     void ClearFaults();
     std::vector<RequestRecord> requests() const;
     std::vector<std::string> analyticsBodies() const;
+    // Failures and delays of the analytics sink on request (also POST AnalyticsKnob::kControlPath).
+    AnalyticsKnob& analyticsKnob() { return analyticsKnob_; }
     // The most GET requests that were being answered at the same time.
     int peakConcurrentGets() const;
 
@@ -105,6 +109,7 @@ private:
     std::vector<RequestRecord> requests_;
     std::vector<std::string> analytics_;
     std::ofstream analyticsFile_;
+    AnalyticsKnob analyticsKnob_;
 };
 
 }  // namespace DevServer

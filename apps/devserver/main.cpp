@@ -20,6 +20,13 @@ int main(int argc, char** argv) {
     app.add_option("--host", host, "Address to listen on");
     std::string analytics;
     app.add_option("--analytics-log", analytics, "Append every POSTed body to this file");
+    DevServer::AnalyticsKnob::Setting knob;
+    app.add_option("--analytics-status", knob.status,
+                   "Answer POSTs with this status without keeping them (0: keep)")->check(CLI::Range(0, 599));
+    app.add_option("--analytics-delay", knob.delaySeconds, "Wait this many seconds before answering a POST")
+        ->check(CLI::Range(0.0, 60.0));
+    app.add_option("--analytics-times", knob.times, "Apply the two above to this many POSTs (-1: all)")
+        ->check(CLI::Range(-1, 1 << 30));
     CLI11_PARSE(app, argc, argv);
     try {
         const std::string served = store.empty() ? root : store;
@@ -27,6 +34,7 @@ int main(int argc, char** argv) {
         DevServer::ContentServer server(served);
         if (!store.empty()) files.Install(server.http());
         if (!analytics.empty()) server.SetAnalyticsFile(analytics);
+        server.analyticsKnob().Set(knob);
         if (server.Bind(host, port) < 0) {
             std::cerr << "vantle-devserver: cannot listen on " << host << ":" << port
                       << " (taken or not an address of this machine)\n";

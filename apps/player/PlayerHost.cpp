@@ -15,6 +15,11 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UIComponents.h"
+#include "shell/diagnostics/CSErrorMonitor.h"
+#include "shell/diagnostics/ForceRestartWindow.h"
+#include "shell/diagnostics/InGameProfiler.h"
+#include "shell/diagnostics/LuaBindings.h"
+#include "shell/diagnostics/PerformanceInfo.h"
 #include "shell/foundation/LuaBindings.h"
 #include "shell/lua/LuaEnvBinders.h"
 #include "shell/lua/LuaHostComponents.h"
@@ -50,6 +55,10 @@ void PlayerHost::RegisterComponents() {
     Engine::PhysicsComponents::Register();
     PageScrollRect::Register();
     NetLibManager::Register();
+    CSErrorMonitor::Register();
+    ForceRestartWindow::Register();
+    InGameProfiler::Register();
+    PerformanceInfo::Register();
 }
 
 void PlayerHost::RegisterLuaBinders() {
@@ -59,6 +68,7 @@ void PlayerHost::RegisterLuaBinders() {
     LuaEnvBinders::Add(&BindUi);
     LuaEnvBinders::Add(&BindNet);
     LuaEnvBinders::Add(&BindRemoteCode);
+    LuaEnvBinders::Add(&BindDiagnostics);
 }
 
 bool PlayerHost::PreparePackage() {

@@ -4,12 +4,14 @@
 #include <openssl/hmac.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string_view>
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
+#include "engine/diagnostics/HardwareProbe.h"
 
 namespace Engine {
 
@@ -17,6 +19,11 @@ namespace {
 
 SystemInfo::Overrides& CurrentOverrides() {
     static SystemInfo::Overrides overrides;
+    return overrides;
+}
+
+SystemInfo::HardwareOverrides& Hardware() {
+    static SystemInfo::HardwareOverrides overrides;
     return overrides;
 }
 
@@ -106,12 +113,57 @@ std::string SystemInfo::operatingSystem() {
     return OverriddenOr<DetectOperatingSystem>(CurrentOverrides().operatingSystem);
 }
 
+std::string SystemInfo::processorType() {
+    static const std::string detected = HardwareProbe::ProcessorType();
+    return detected;
+}
+
+int SystemInfo::processorCount() { return HardwareProbe::ProcessorCount(); }
+
+int SystemInfo::processorFrequency() {
+    static const int detected = HardwareProbe::ProcessorFrequency();
+    return detected;
+}
+
+int SystemInfo::systemMemorySize() {
+    static const int detected = HardwareProbe::SystemMemorySize();
+    return detected;
+}
+
+float SystemInfo::batteryLevel() {
+    if (Hardware().batteryLevel) return *Hardware().batteryLevel;
+    return HardwareProbe::BatteryLevel().value_or(-1.0f);
+}
+
+std::string SystemInfo::graphicsDeviceName() {
+    return Hardware().graphicsDeviceName.value_or("Vantle Software Rasterizer");
+}
+
+std::string SystemInfo::graphicsDeviceType() {
+    return Hardware().graphicsDeviceType.value_or("Software");
+}
+
+int SystemInfo::maxTextureSize() {
+    static constexpr int kSoftwareMaxTextureSize = 16384;
+    return Hardware().maxTextureSize.value_or(kSoftwareMaxTextureSize);
+}
+
+bool SystemInfo::SupportsAstcBlock(int blockSide) {
+    const auto& blocks = Hardware().astcBlockSizes;
+    return blocks && std::find(blocks->begin(), blocks->end(), blockSide) != blocks->end();
+}
+
 void SystemInfo::SetOverrides(Overrides overrides) {
     CurrentOverrides() = std::move(overrides);
 }
 
+void SystemInfo::SetHardwareOverrides(HardwareOverrides overrides) {
+    Hardware() = std::move(overrides);
+}
+
 void SystemInfo::ResetOverrides() {
     CurrentOverrides() = {};
+    Hardware() = {};
 }
 
 }  // namespace Engine

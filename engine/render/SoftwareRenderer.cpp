@@ -8,6 +8,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GUI.h"
+#include "engine/render/GUIRenderer.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -28,6 +30,7 @@ void SoftwareRenderer::Render(FrameBuffer& frame) {
     frame.Clear({0, 0, 0, 255});
     ClearCameras(frame);
     for (Canvas* canvas : Canvas::SortedCanvases()) DrawCanvas(frame, *canvas);
+    GUIRenderer::Draw(frame, GUI::commands());
 }
 
 void SoftwareRenderer::ClearCameras(FrameBuffer& frame) {

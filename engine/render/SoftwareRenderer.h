@@ -14,8 +14,8 @@ class Graphic;
 // Draws what a player would see into a frame of the screen's size: black, then each enabled
 // camera's background (by depth), then every canvas in drawing order with its graphics'
 // meshes (vertex colours times tint times the canvas groups' alpha, textured by the graphic's
-// main texture), each clipped by the rect masks above it. Canvases are brought up to date and
-// willRenderCanvases is raised first.
+// main texture), each clipped by the rect masks above it, then the current frame's GUI pass
+// (GUI.h) on top. Canvases are brought up to date and willRenderCanvases is raised first.
 class SoftwareRenderer {
 public:
     static FrameBuffer RenderFrame();
