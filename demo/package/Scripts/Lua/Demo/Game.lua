@@ -8,6 +8,12 @@ function Game.Start()
 end
 
 function Game.Update(dt)
+    -- Until the boot routine does it: once the boot scene is up, errors and analytics events are
+    -- recorded from then on.
+    if not Game.monitorStarted and CS.CSErrorMonitor.Instance then
+        CS.CSErrorMonitor.Instance:Init()
+        Game.monitorStarted = true
+    end
     Game.playTime = Game.playTime + dt
 end
 
