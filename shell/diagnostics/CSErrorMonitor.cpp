@@ -215,12 +215,17 @@ std::string CSErrorMonitor::BuildBody(const ReqData& unit) {
 void CSErrorMonitor::SendNormal() {
     const Unit head = sendLogQueue_.front();
     isSending_ = true;
+    normalInFlight_ = head;
     SendUnit(std::make_shared<ReqData>(*head),
              [this, head](bool ok, std::uint64_t messageId) { OnNormalReply(head, ok, messageId); });
 }
 
 void CSErrorMonitor::OnNormalReply(const Unit& sent, bool ok, std::uint64_t messageId) {
     isSending_ = false;
+    normalInFlight_.reset();
+    for (SavedBatch& batch : saved_) {
+        if (batch.unit == sent) batch.inFlight = false;
+    }
     if (!ok) {
         LogStep("[CSErrorLog]step.send callback收到一条普通ErrorLog请求回复，失败，messageId = " +
                 std::to_string(messageId));
@@ -228,7 +233,7 @@ void CSErrorMonitor::OnNormalReply(const Unit& sent, bool ok, std::uint64_t mess
     }
     const auto found = std::find(sendLogQueue_.begin(), sendLogQueue_.end(), sent);
     if (found != sendLogQueue_.end()) sendLogQueue_.erase(found);
-    if (std::any_of(saved_.begin(), saved_.end(), [&](const SavedBatch& b) { return b.unit == sent; })) {
+    if (IsSaved(sent)) {
         Unsave(sent);
         StoreSaved();
     }
@@ -237,15 +242,27 @@ void CSErrorMonitor::OnNormalReply(const Unit& sent, bool ok, std::uint64_t mess
 }
 
 // Everything queued goes as one batch, which joins the saved batches before its reply can come.
-// Saved units that were queued for a retry are in it, so it takes their place in the store.
+// Saved units that were queued for a retry are in it, so it takes their place in the store. A unit
+// that a normal upload is carrying stays out of the batch (sending it twice would duplicate it on
+// the server) and is saved as it is, until its own reply confirms it.
 void CSErrorMonitor::SendForced() {
     cacheSentLogMessageIdsMap_.clear();
     auto merged = std::make_shared<ReqData>();
+    std::deque<Unit> kept;
     for (const Unit& unit : sendLogQueue_) {
+        if (unit == normalInFlight_) {
+            kept.push_back(unit);
+            if (!IsSaved(unit)) saved_.push_back({unit, true});
+            continue;
+        }
         merged->messageList.insert(merged->messageList.end(), unit->messageList.begin(), unit->messageList.end());
         Unsave(unit);
     }
-    sendLogQueue_.clear();
+    sendLogQueue_ = std::move(kept);
+    if (merged->messageList.empty()) {
+        StoreSaved();
+        return;
+    }
     saved_.push_back({merged, true});
     SendUnit(merged, [this, merged](bool ok, std::uint64_t messageId) { OnForcedReply(merged, ok, messageId); });
     StoreSaved();
@@ -346,6 +363,10 @@ void CSErrorMonitor::Recover() {
 
 bool CSErrorMonitor::IsQueued(const Unit& unit) const {
     return std::find(sendLogQueue_.begin(), sendLogQueue_.end(), unit) != sendLogQueue_.end();
+}
+
+bool CSErrorMonitor::IsSaved(const Unit& unit) const {
+    return std::any_of(saved_.begin(), saved_.end(), [&](const SavedBatch& b) { return b.unit == unit; });
 }
 
 void CSErrorMonitor::Unsave(const Unit& unit) {

@@ -76,7 +76,7 @@ private:
     using SendDone = std::function<void(bool ok, std::uint64_t messageId)>;
     struct SavedBatch {
         Unit unit;
-        bool inFlight = false;  // its forced request has not replied yet
+        bool inFlight = false;  // a request carries it and has not replied yet
     };
 
     void OnLogMessage(const std::string& condition, const std::string& stackTrace, Engine::LogType type);
@@ -94,6 +94,7 @@ private:
     void LoadSavedBatches();
     void StoreSaved();
     bool IsQueued(const Unit& unit) const;
+    bool IsSaved(const Unit& unit) const;
     void Unsave(const Unit& unit);
     void LogStep(const std::string& text) const;
     void Unsubscribe();
@@ -108,6 +109,7 @@ private:
     std::string recordText_;  // scratch for the record's text
     std::set<std::uint64_t> cacheSentLogMessageIdsMap_;
     std::vector<SavedBatch> saved_;
+    Unit normalInFlight_;  // the unit a normal upload is carrying
     int luaExceptionCount_ = 0;
     int lastRecordCpuTime_ = 0;
     bool isSending_ = false;

@@ -88,18 +88,21 @@ bool IsDigits(std::string_view s) {
 
 void ValidateChannel(const NetChannelSettings& channel, const char* name, bool hasTestHost,
                      const SettingsReader& reader) {
+    // Plain http only to this machine's loopback address (the development server), never off it.
     const auto isHttpsUrl = [](std::string_view url) {
-        return url.size() > 8 && url.starts_with("https://") && !url.ends_with("/") && IsPrintableAscii(url);
+        const bool secure = url.size() > 8 && url.starts_with("https://");
+        const bool loopback = url.starts_with("http://127.0.0.1:") && url.size() > 17 && IsDigits(url.substr(17));
+        return (secure || loopback) && !url.ends_with("/") && IsPrintableAscii(url);
     };
     if (!channel.key.starts_with("http://") || channel.key.size() <= 7 || !IsPrintableAscii(channel.key)) {
         reader.Fail(fmt::format("net.{}.key", name), "must be \"http://\" followed by a host name");
     }
     if (hasTestHost && !isHttpsUrl(channel.testHost)) {
-        reader.Fail(fmt::format("net.{}.testHost", name), "must be an https:// URL without a trailing /");
+        reader.Fail(fmt::format("net.{}.testHost", name), "must be an https:// URL (or http://127.0.0.1:port) without a trailing /");
     }
     for (const std::string& mirror : channel.mirrors) {
         if (!isHttpsUrl(mirror))
-            reader.Fail(fmt::format("net.{}.mirrors", name), "must be https:// URLs without a trailing /");
+            reader.Fail(fmt::format("net.{}.mirrors", name), "must be https:// URLs (or http://127.0.0.1:port) without a trailing /");
     }
 }
 

@@ -207,20 +207,24 @@ TEST_F(CSErrorMonitorTest, EveryUnconfirmedForcedBatchSurvivesAQuit) {
     EXPECT_EQ(ReceivedMessages(), (std::vector<std::string>{"first", "second"}));
 }
 
-// A normal upload in flight while a pause force-sends the queue: its reply must not remove the
-// unit that is at the head now (a record queued after the pause).
+// A normal upload in flight while a pause force-sends the queue: the unit it carries is saved but
+// not sent a second time, and its reply removes that unit, not whatever is at the head by then.
 TEST_F(CSErrorMonitorTest, ANormalReplyRemovesTheUnitItSentNotTheNewHead) {
     CSErrorMonitor& m = Boot();
     m.SendBIInfo("e", "", "", "in flight");
     sink_.analyticsKnob().Set({.status = 0, .delaySeconds = 0.3, .times = 1});
     ASSERT_TRUE(Pump([&] { return m.isSending(); }));
-    m.TrySendBI(true);  // takes "in flight" along
+    m.SendBIInfo("e", "", "", "before the pause");
+    m.TrySendBI(true);
+    EXPECT_EQ(SavedErrorLogStore::ReadBatches().size(), 2u);  // the batch and the unit in flight
     m.SendBIInfo("e", "", "", "after the pause");
     ASSERT_TRUE(Pump([&] { return !m.isSending() && m.savedBatches() == 0; }));
     EXPECT_EQ(m.queuedUnits(), 1u);
     ASSERT_TRUE(Drain());
-    const auto messages = ReceivedMessages();
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), "after the pause"), 1);
+    EXPECT_EQ(m.savedBatches(), 0u);
+    auto messages = ReceivedMessages();
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages, (std::vector<std::string>{"after the pause", "before the pause", "in flight"}));
 }
 
 TEST_F(CSErrorMonitorTest, RecordsLoggedWhileTheEndpointFailsArriveInOrderOnceWhenItIsBack) {
