@@ -13,8 +13,8 @@
 
 namespace {
 
-// A running engine with an initialised monitor; its queue is emptied (ResetDatas for the repeat
-// counts) every batch so that the figures are those of a warm monitor, not of a growing queue.
+// A running engine with an initialised monitor and no network manager: records only queue. Each
+// logged error has its own text, so the repeat limit never cuts it.
 struct World {
     World() : folder(std::filesystem::temp_directory_path() / "vantle-diagnostics-bench") {
         std::filesystem::create_directories(folder);
@@ -56,7 +56,7 @@ void BM_SendBIInfo(benchmark::State& state) {
 BENCHMARK(BM_SendBIInfo)->Iterations(20000);
 
 void BM_LoggedError(benchmark::State& state) {
-    World& world = TheWorld();
+    TheWorld();
     const std::int64_t before = allocations.load();
     int i = 0;
     for (auto _ : state) {
@@ -68,6 +68,22 @@ void BM_LoggedError(benchmark::State& state) {
     Report(state, before);
 }
 BENCHMARK(BM_LoggedError)->Iterations(20000);
+
+// The same error with the stack trace already at hand: the monitor's share of a logged error.
+void BM_LoggedErrorWithTrace(benchmark::State& state) {
+    TheWorld();
+    const std::string trace = "Demo.Game:12: in function 'Demo.Game.Update'\n[C]: in ?";
+    const std::int64_t before = allocations.load();
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string text = "LuaException: step " + std::to_string(i++);
+        state.ResumeTiming();
+        Engine::Debug::Write(Engine::LogType::Error, text, trace);
+    }
+    Report(state, before);
+}
+BENCHMARK(BM_LoggedErrorWithTrace)->Iterations(20000);
 
 void BM_PlainDebugLog(benchmark::State& state) {
     TheWorld();
