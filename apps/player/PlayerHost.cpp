@@ -7,11 +7,13 @@
 #include "apps/player/PlayerLuaHost.h"
 #include "apps/player/PlayerStatus.h"
 #include "engine/bundles/ContentSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/ConsoleSink.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileSink.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/diagnostics/NetworkReachabilityProbe.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UIComponents.h"
@@ -134,6 +136,7 @@ int PlayerHost::Run() {
     Engine::Runtime runtime(std::move(runtimeOptions));
     content.InstallSceneProvider(runtime);
     Engine::Time::SetTargetFrameRate(options_.targetFrameRate);
+    ApplyNetwork();
     Engine::Debug::Log(fmt::format("[Player] package {} (content {}{}), data {}", options_.packageDir.string(),
                                    ProjectConfig::CLIENT_INPACK_VERSION(),
                                    ProjectConfig::IS_TEST_MODE() ? ", test mode" : "", options_.dataDir.string()));
@@ -150,6 +153,15 @@ int PlayerHost::Run() {
     const int execCode = lua.ExecExitCode();
     runtime.Shutdown();
     return bootFailed ? kExitFailure : execCode;
+}
+
+void PlayerHost::ApplyNetwork() const {
+    using Engine::NetworkReachability;
+    NetworkReachability reachability = Engine::NetworkReachabilityProbe::Detect();
+    if (options_.network == "none") reachability = NetworkReachability::NotReachable;
+    if (options_.network == "carrier") reachability = NetworkReachability::ReachableViaCarrierDataNetwork;
+    if (options_.network == "lan") reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    Engine::Application::SetInternetReachability(reachability);
 }
 
 // The frame as the player would see it now; true when none was asked for.

@@ -19,6 +19,8 @@ private:
     bool PreparePackage();
     bool InstallDeviceProfile() const;
     void InstallLogSinks();
+    // --network, probed from the default route by default.
+    void ApplyNetwork() const;
     static void RegisterComponents();
     static void RegisterLuaBinders();
     bool StartLua(PlayerLuaHost& lua, const std::shared_ptr<Engine::AsyncOperation>& boot) const;

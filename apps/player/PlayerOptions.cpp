@@ -75,6 +75,10 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     app.add_option("--screenshot", screenshotFile, "Write a PNG of the last frame to FILE at exit");
     app.add_option("--device", deviceFile, "Device profile FILE.json (default: the package's device.json)")
         ->check(CLI::ExistingFile);
+    app.add_option("--network", options.network,
+                   "Network reachability the game sees: auto (from the default route), none, carrier, lan")
+        ->check(CLI::IsMember({"auto", "none", "carrier", "lan"}))
+        ->capture_default_str();
     // The last of a repeated option wins, so wrapper scripts can give defaults.
     for (CLI::Option* option : app.get_options()) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     try {

@@ -17,6 +17,7 @@ struct PlayerOptions {
     std::filesystem::path execFile;  // a Lua file run as a coroutine once the Lua side is up
     std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit
     std::filesystem::path deviceFile;      // the device profile; empty: the package's device.json
+    std::string network = "auto";          // Application.internetReachability: auto (probed), none, carrier, lan
 
     // Parses argv. On --help or a bad option returns nullopt with exitCode set (0 for help).
     static std::optional<PlayerOptions> Parse(int argc, char** argv, int& exitCode);

@@ -43,6 +43,11 @@ void AndroidHost::Install(DeviceProfile profile, std::filesystem::path dataFolde
     Engine::SystemInfo::Overrides overrides;
     if (!profile.model.empty()) overrides.deviceModel = profile.model;
     Engine::SystemInfo::SetOverrides(std::move(overrides));
+    Engine::SystemInfo::SetHardwareOverrides({.graphicsDeviceName = profile.gpu,
+                                              .graphicsDeviceType = profile.gpuType,
+                                              .maxTextureSize = profile.maxTextureSize,
+                                              .astcBlockSizes = profile.astcBlocks,
+                                              .batteryLevel = profile.batteryLevel});
     HostState& state = State();
     const std::lock_guard lock(state.mutex);
     state.profile = std::make_shared<const DeviceProfile>(std::move(profile));

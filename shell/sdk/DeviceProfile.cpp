@@ -4,6 +4,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <set>
+
 #include "engine/core/FileUtil.h"
 
 namespace {
@@ -26,6 +28,23 @@ public:
     bool Bool(const Json& value, std::string_view key) const {
         if (!value.IsBool()) Fail(key, "expected true or false");
         return value.GetBool();
+    }
+
+    double Number(const Json& value, std::string_view key, double min, double max) const {
+        if (!value.IsNumber() || value.GetDouble() < min || value.GetDouble() > max)
+            Fail(key, fmt::format("expected a number from {} to {}", min, max));
+        return value.GetDouble();
+    }
+
+    std::vector<int> AstcBlocks(const Json& value, std::string_view key) const {
+        if (!value.IsArray()) Fail(key, "expected an array of ASTC block sides");
+        std::vector<int> out;
+        for (const Json& item : value.GetArray()) {
+            const bool known = item.IsInt() && std::set<int>{4, 5, 6, 8, 10, 12}.count(item.GetInt()) != 0;
+            if (!known) Fail(key, "ASTC block sides are 4, 5, 6, 8, 10 or 12");
+            out.push_back(item.GetInt());
+        }
+        return out;
     }
 
     std::vector<std::string> Strings(const Json& value, std::string_view key) const {
@@ -63,6 +82,13 @@ public:
             {"meta", [](auto& r, auto& v, auto k, auto& p) { p.meta = r.StringMap(v, k); }},
             {"osVersion", [](auto& r, auto& v, auto k, auto& p) { p.osVersion = r.String(v, k); }},
             {"locale", [](auto& r, auto& v, auto k, auto& p) { p.locale = r.String(v, k); }},
+            {"gpu", [](auto& r, auto& v, auto k, auto& p) { p.gpu = r.String(v, k); }},
+            {"gpuType", [](auto& r, auto& v, auto k, auto& p) { p.gpuType = r.String(v, k); }},
+            {"maxTextureSize",
+             [](auto& r, auto& v, auto k, auto& p) { p.maxTextureSize = static_cast<int>(r.Number(v, k, 1, 65536)); }},
+            {"astcBlocks", [](auto& r, auto& v, auto k, auto& p) { p.astcBlocks = r.AstcBlocks(v, k); }},
+            {"batteryLevel",
+             [](auto& r, auto& v, auto k, auto& p) { p.batteryLevel = static_cast<float>(r.Number(v, k, 0, 1)); }},
         };
         auto it = kFields.find(key);
         // A misspelt key would silently leave a default in place: refuse it.

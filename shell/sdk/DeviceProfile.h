@@ -37,4 +37,10 @@ public:
     std::map<std::string, std::string, std::less<>> meta;  // the manifest's meta-data by name
     std::optional<std::string> osVersion;                  // absent: the kernel release
     std::optional<std::string> locale;                     // "fr_FR"; absent: the environment's
+    // The phone's graphics and battery; absent: what this machine's renderer and power supply say.
+    std::optional<std::string> gpu;
+    std::optional<std::string> gpuType;
+    std::optional<int> maxTextureSize;               // 1..65536
+    std::optional<std::vector<int>> astcBlocks;      // ASTC block sides decoded, each of 4, 5, 6, 8, 10, 12
+    std::optional<float> batteryLevel;               // 0..1
 };

@@ -8,6 +8,8 @@
 #include "shell/diagnostics/InGameProfiler.h"
 #include "shell/diagnostics/PerformanceInfo.h"
 #include "shell/foundation/CrashReportLog.h"
+#include "shell/sdk/AndroidHost.h"
+#include "shell/sdk/DeviceProfile.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vantle::test {
@@ -100,6 +102,23 @@ TEST_F(ProfilerTest, OverlayShowsThreadsAndMemoryOnlyWhenAsked) {
     EXPECT_NE(info->memReadout().text.find("mb"), std::string::npos);
     EXPECT_NE(info->threadReadout().text.find(" / "), std::string::npos);
     EXPECT_EQ(Engine::GUI::commands().size(), 4u);
+}
+
+TEST_F(ProfilerTest, TheDeviceProfileGivesTheGraphicsAndBatteryFigures) {
+    AndroidHost::Install(DeviceProfile::Parse(R"({"gpu": "Mali-G710", "gpuType": "Vulkan", "maxTextureSize": 8192,
+                                                  "astcBlocks": [4, 8], "batteryLevel": 0.82})",
+                                              "device.json"),
+                         dataDir_);
+    EXPECT_EQ(InGameProfiler::gpu(), "Mali-G710");
+    EXPECT_EQ(InGameProfiler::gpuType(), "Vulkan");
+    EXPECT_EQ(InGameProfiler::maxTextureSize(), 8192);
+    EXPECT_EQ(InGameProfiler::astcSupport(), (1 << 2) | (1 << 5));
+    EXPECT_EQ(InGameProfiler::batteryLevel(), 82);
+    for (const char* bad : {R"({"astcBlocks": [7]})", R"({"batteryLevel": 2})", R"({"maxTextureSize": 0})"}) {
+        EXPECT_THROW(DeviceProfile::Parse(bad, "device.json"), DeviceProfileError) << bad;
+    }
+    AndroidHost::Install(DeviceProfile::Defaults(), dataDir_);
+    EXPECT_EQ(InGameProfiler::gpuType(), "Software");
 }
 
 }  // namespace
