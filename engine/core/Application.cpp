@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 
@@ -14,6 +15,9 @@ struct ApplicationState {
     std::string copyBuffer;
     bool focused = true;
 };
+
+std::atomic<bool> g_pauseToggleRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the pause request is set from a signal handler");
 
 ApplicationState& State() {
     static ApplicationState state;
@@ -90,16 +94,42 @@ void Application::SetSystemCopyBuffer(std::string text) { State().copyBuffer = s
 
 bool Application::isFocused() { return State().focused; }
 
-void Application::InjectPause(bool paused) {
-    if (Runtime* runtime = Runtime::Current()) runtime->SetPaused(paused);
+bool Application::isPaused() {
+    const Runtime* runtime = Runtime::Current();
+    return runtime && runtime->timeFrozen();
 }
+
+void Application::InjectPause(bool paused) {
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return;
+    runtime->FreezeTime(paused);
+    runtime->SetPaused(paused);
+}
+
+void Application::SetPaused(bool paused) {
+    if (isPaused() == paused) return;
+    if (paused) {
+        InjectFocus(false);
+        InjectPause(true);
+    } else {
+        InjectPause(false);
+        InjectFocus(true);
+    }
+}
+
+void Application::RequestPauseToggle() { g_pauseToggleRequested.store(true, std::memory_order_relaxed); }
+
+bool Application::TakePauseToggle() { return g_pauseToggleRequested.exchange(false, std::memory_order_relaxed); }
 
 void Application::InjectFocus(bool focused) {
     State().focused = focused;
     if (Runtime* runtime = Runtime::Current()) runtime->SetFocused(focused);
 }
 
-void Application::ResetForTests() { State() = ApplicationState{}; }
+void Application::ResetForTests() {
+    State() = ApplicationState{};
+    g_pauseToggleRequested.store(false, std::memory_order_relaxed);
+}
 
 std::string_view SystemLanguageName(SystemLanguage language) {
     switch (language) {

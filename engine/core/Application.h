@@ -37,9 +37,19 @@ public:
     static void SetSystemCopyBuffer(std::string text);
 
     static bool isFocused();
+    static bool isPaused();
     // What the host reports: raised to every active behaviour as OnApplicationPause / OnApplicationFocus.
+    // A pause also stops game time (Runtime::FreezeTime) until the matching resume.
     static void InjectPause(bool paused);
     static void InjectFocus(bool focused);
+    // Pauses or resumes the way a phone does: losing focus, then paused; resumed, then focused.
+    // Nothing happens when the state is already the asked one.
+    static void SetPaused(bool paused);
+    // Asks the frame loop to toggle the pause at the start of the next frame. Only sets a
+    // lock-free flag, so a signal handler may call it.
+    static void RequestPauseToggle();
+    // Reads and clears that request (the frame loop).
+    static bool TakePauseToggle();
 
     // Back to the defaults (tests).
     static void ResetForTests();

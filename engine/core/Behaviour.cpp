@@ -24,8 +24,13 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }
 
+bool Behaviour::receivesUpdates() const {
+    return started_ && isAlive() && !isDestroyPending() && isActiveAndEnabled();
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
+    Runtime::CallScope scope;
     enabled_ = enabled;
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !awoken_ || isDestroyPending()) return;

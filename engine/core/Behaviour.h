@@ -26,6 +26,9 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // The guard of every per-frame walk (C++ hooks and the Lua host's steps alike): started,
+    // active and enabled, not going away.
+    bool receivesUpdates() const;
 
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
@@ -76,6 +79,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     std::vector<std::pair<std::string, RoutineHandle>> invokes_;
+    bool destroyCalled_ = false;  // OnDestroy ran (or was skipped for good)
 };
 
 template <typename T>

@@ -66,6 +66,7 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
 GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* parent, Scene* scene) {
     GameObject* go = detached.get();
     if (!go) return nullptr;
+    Runtime::CallScope callScope;
     if (parent) {
         GameObject* parentObject = parent->gameObject();
         parentObject->AttachChild(std::move(detached), -1);
@@ -93,6 +94,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::u
     auto* behaviour = dynamic_cast<Behaviour*>(raw);
     if (behaviour) behaviour->hookMask_ = hookMask;
     components_.push_back(std::move(component));
+    Runtime::CallScope scope;
     if (behaviour && activeInHierarchy_ && !isDestroyPending()) ActivateComponent(behaviour);
     return raw;
 }
@@ -115,6 +117,7 @@ Component* GameObject::ReplaceTransform(std::unique_ptr<Component> component) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    Runtime::CallScope scope;
     activeSelf_ = active;
     RefreshActivation(parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr);
 }
@@ -122,10 +125,12 @@ void GameObject::SetActive(bool active) {
 void GameObject::RefreshActivation(bool parentActive) {
     const bool now = parentActive && activeSelf_ && scene_ != nullptr;
     if (now == activeInHierarchy_) return;
+    Runtime::CallScope scope;
     activeInHierarchy_ = now;
-    // Index loops: callbacks may add components or children, or switch this object off again.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get());
+    // Callbacks may add, destroy or switch off anything, this object included.
+    for (const Ref<Behaviour>& ref : BehaviourSnapshot()) {
+        Behaviour* behaviour = ref.get();
+        if (!isAlive()) return;
         if (!behaviour) continue;
         if (now) {
             if (!activeInHierarchy_ || isDestroyPending()) break;
@@ -134,7 +139,10 @@ void GameObject::RefreshActivation(bool parentActive) {
             DeactivateComponent(behaviour);
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivation(activeInHierarchy_);
+    for (const Ref<GameObject>& child : ChildSnapshot()) {
+        if (!isAlive()) return;
+        if (child && child->parent_ == this) child->RefreshActivation(activeInHierarchy_);
+    }
 }
 
 void GameObject::ActivateComponent(Behaviour* b) {
@@ -144,10 +152,10 @@ void GameObject::ActivateComponent(Behaviour* b) {
         if (runtime) runtime->RegisterBehaviour(b);
         Runtime::Invoke([b] { b->Awake(); });
     }
-    if (b->isDestroyPending() || !activeInHierarchy_ || !b->enabled_ || b->enabledCalled_) return;
+    if (!b->isAlive() || b->isDestroyPending() || !activeInHierarchy_ || !b->enabled_ || b->enabledCalled_) return;
     b->enabledCalled_ = true;
     Runtime::Invoke([b] { b->OnEnable(); });
-    if (runtime && !b->started_) runtime->QueueStart(b);
+    if (runtime && !b->started_ && b->isAlive()) runtime->QueueStart(b);
 }
 
 void GameObject::DeactivateComponent(Behaviour* b) {
@@ -165,14 +173,37 @@ void GameObject::RequestDestroy(bool immediate) {
         runtime->DestroyGameObjectNow(this);
         return;
     }
-    MarkTreeDestroyPending();
+    MarkTreeDestroyPending(false);
     runtime->QueueDestroy(this);
 }
 
-void GameObject::MarkTreeDestroyPending() {
+void GameObject::MarkTreeDestroyPending(bool started) {
     SetDestroyPending();
+    if (started) SetDestroyStarted();
     for (auto& c : components_) c->SetDestroyPending();
-    for (auto& child : children_) child->MarkTreeDestroyPending();
+    for (auto& child : children_) child->MarkTreeDestroyPending(started);
+}
+
+std::vector<Ref<Behaviour>> GameObject::BehaviourSnapshot() const {
+    std::vector<Ref<Behaviour>> out;
+    out.reserve(components_.size());
+    for (const auto& c : components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+    }
+    return out;
+}
+
+std::vector<Ref<GameObject>> GameObject::ChildSnapshot() const {
+    std::vector<Ref<GameObject>> out;
+    out.reserve(children_.size());
+    for (const auto& child : children_) out.emplace_back(child.get());
+    return out;
+}
+
+std::vector<Ref<GameObject>> GameObject::TreeSnapshot() {
+    std::vector<Ref<GameObject>> out;
+    VisitTree([&out](GameObject* g) { out.emplace_back(g); });
+    return out;
 }
 
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace Engine {
 
@@ -97,7 +98,13 @@ private:
     void RefreshActivation(bool parentActive);
     void ActivateComponent(Behaviour* behaviour);
     void DeactivateComponent(Behaviour* behaviour);
-    void MarkTreeDestroyPending();
+    // started: the destruction walk begins, so later destroy requests inside the tree are no-ops.
+    void MarkTreeDestroyPending(bool started);
+    // Handles taken before a walk that runs callbacks: what they destroy reads empty, what they
+    // add waits for its own activation.
+    std::vector<Ref<Behaviour>> BehaviourSnapshot() const;
+    std::vector<Ref<GameObject>> ChildSnapshot() const;
+    std::vector<Ref<GameObject>> TreeSnapshot();
     void MoveToScene(Scene* scene);
 
     template <typename T>

@@ -45,6 +45,9 @@ protected:
     void MarkDead() { lifeToken_->alive.store(false, std::memory_order_relaxed); }
     virtual void RequestDestroy(bool immediate);
     void SetDestroyPending() { destroyPending_ = true; }
+    // Set when the destruction walk of this object begins; later destroy requests are no-ops.
+    bool destroyStarted() const { return destroyStarted_; }
+    void SetDestroyStarted() { destroyStarted_ = true; }
 
 private:
     friend class Runtime;
@@ -52,6 +55,7 @@ private:
     std::string name_;
     LifeTokenPtr lifeToken_;
     bool destroyPending_ = false;
+    bool destroyStarted_ = false;
 };
 
 }  // namespace Engine

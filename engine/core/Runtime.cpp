@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
@@ -51,6 +52,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 
 Runtime::~Runtime() {
     Shutdown();
+    FreeBuried();
     g_current = nullptr;
 }
 
@@ -66,7 +68,29 @@ void Runtime::LogEscaped(const std::exception* e) {
 
 // ---- frame -------------------------------------------------------------------------------
 
+Runtime::CallScope::CallScope() : runtime_(g_current) {
+    if (runtime_) ++runtime_->callDepth_;
+}
+
+Runtime::CallScope::~CallScope() {
+    if (runtime_ && --runtime_->callDepth_ == 0) runtime_->FreeBuried();
+}
+
+void Runtime::Bury(std::unique_ptr<Object> object) {
+    if (callDepth_ > 0) buried_.push_back(std::move(object));
+}
+
+void Runtime::FreeBuried() {
+    // Destructors may bury more (a component whose destructor drops an object it owns).
+    while (!buried_.empty()) {
+        std::vector<std::unique_ptr<Object>> batch;
+        batch.swap(buried_);
+    }
+}
+
 void Runtime::Frame() {
+    CallScope scope;
+    if (Application::TakePauseToggle()) Application::SetPaused(!Application::isPaused());
     AdvanceTime();
     RunFixedSteps();
     MainThreadQueue::Drain();
@@ -74,15 +98,15 @@ void Runtime::Frame() {
     ApplySceneRequests();
     RunPendingStarts();
     update_.ForEach([](Behaviour* b) {
-        if (b->started_ && b->isActiveAndEnabled() && !b->isDestroyPending()) Invoke([b] { b->Update(); });
+        if (b->receivesUpdates()) Invoke([b] { b->Update(); });
     });
     routines_.Tick();
     lateUpdate_.ForEach([](Behaviour* b) {
-        if (b->started_ && b->isActiveAndEnabled() && !b->isDestroyPending()) Invoke([b] { b->LateUpdate(); });
+        if (b->receivesUpdates()) Invoke([b] { b->LateUpdate(); });
     });
     Invoke([&] { lateStep_.Invoke(); });
     onGui_.ForEach([](Behaviour* b) {
-        if (b->isActiveAndEnabled() && !b->isDestroyPending()) Invoke([b] { b->OnGUI(); });
+        if (b->isAlive() && b->isActiveAndEnabled() && !b->isDestroyPending()) Invoke([b] { b->OnGUI(); });
     });
     ProcessDestroyQueue();
 }
@@ -120,8 +144,10 @@ int Runtime::Run(int maxFrames, double maxSeconds) {
 void Runtime::AdvanceTime() {
     TimeState& t = Time::state();
     const double now = options_.clock->Now();
-    const double unscaled = std::max(0.0, now - lastFrameClock_);
+    double unscaled = std::max(0.0, now - lastFrameClock_);
     lastFrameClock_ = now;
+    if (timeFrozen_ || skipNextDelta_) unscaled = 0;
+    skipNextDelta_ = false;
     t.unscaledDeltaTime = static_cast<float>(unscaled);
     t.deltaTime = static_cast<float>(std::min<double>(unscaled, t.maximumDeltaTime) * t.timeScale);
     t.time += t.deltaTime;
@@ -136,7 +162,7 @@ void Runtime::RunFixedSteps() {
     for (int i = 0; i < kMaxFixedStepsPerFrame && t.fixedTime + t.fixedDeltaTime <= t.time; ++i) {
         t.fixedTime += t.fixedDeltaTime;
         fixedUpdate_.ForEach([](Behaviour* b) {
-            if (b->started_ && b->isActiveAndEnabled() && !b->isDestroyPending()) Invoke([b] { b->FixedUpdate(); });
+            if (b->receivesUpdates()) Invoke([b] { b->FixedUpdate(); });
         });
     }
 }
@@ -192,19 +218,27 @@ void Runtime::ProcessDestroyQueue() {
     }
 }
 
+void Runtime::CallOnDestroy(Behaviour* b) {
+    if (b->awoken_ && !b->destroyCalled_) {
+        b->destroyCalled_ = true;
+        Invoke([b] { b->OnDestroy(); });
+    }
+    routines_.StopAll(b);
+    UnregisterBehaviour(b);
+}
+
+// A tree is destroyed by one walk: whatever its callbacks destroy inside the tree meanwhile is
+// left to that walk, so each behaviour gets OnDisable, then OnDestroy, once.
 void Runtime::DestroyGameObjectNow(GameObject* go) {
-    if (!IsAlive(go)) return;
-    go->MarkTreeDestroyPending();
+    if (!IsAlive(go) || go->destroyStarted()) return;
+    CallScope scope;
+    go->MarkTreeDestroyPending(true);
     if (go->activeInHierarchy()) go->RefreshActivation(false);
-    go->VisitTree([this](GameObject* g) {
-        for (std::size_t i = 0; i < g->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
-            if (!b) continue;
-            if (b->awoken_) Invoke([b] { b->OnDestroy(); });
-            routines_.StopAll(b);
-            UnregisterBehaviour(b);
+    for (const Ref<GameObject>& object : go->TreeSnapshot()) {
+        for (const Ref<Behaviour>& ref : object->BehaviourSnapshot()) {
+            if (Behaviour* b = ref.get()) CallOnDestroy(b);
         }
-    });
+    }
     go->VisitTree([](GameObject* g) {
         for (auto& c : g->components_) c->MarkDead();
         g->MarkDead();
@@ -213,27 +247,30 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     if (go->parent_) owned = go->parent_->DetachChild(go);
     else if (go->scene_) owned = go->scene_->TakeRoot(go);
     // A detached tree (a prefab asset) belongs to whoever holds it; it is only marked dead here.
+    Bury(std::move(owned));
 }
 
 void Runtime::DestroyComponentNow(Component* component) {
-    if (!IsAlive(component)) return;
+    if (!IsAlive(component) || component->destroyStarted()) return;
+    CallScope scope;
+    component->SetDestroyStarted();
+    component->SetDestroyPending();
     GameObject* go = component->gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
-        if (b->enabledCalled_) {
-            b->enabledCalled_ = false;
-            Invoke([b] { b->OnDisable(); });
-        }
-        if (b->awoken_) Invoke([b] { b->OnDestroy(); });
-        routines_.StopAll(b);
-        UnregisterBehaviour(b);
+        go->DeactivateComponent(b);
+        CallOnDestroy(b);
     }
     component->MarkDead();
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    Bury(std::move(owned));
 }
 
 void Runtime::ForEachBehaviour(const std::function<void(Behaviour*)>& call) {
+    CallScope scope;
     std::vector<Ref<Behaviour>> all;
     for (const auto& scene : scenes_) {
         for (const auto& root : scene->roots_) {
@@ -250,6 +287,11 @@ void Runtime::ForEachBehaviour(const std::function<void(Behaviour*)>& call) {
     }
 }
 
+void Runtime::FreezeTime(bool frozen) {
+    if (timeFrozen_ && !frozen) skipNextDelta_ = true;
+    timeFrozen_ = frozen;
+}
+
 void Runtime::SetPaused(bool paused) {
     ForEachBehaviour([paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
@@ -261,6 +303,7 @@ void Runtime::SetFocused(bool focused) {
 void Runtime::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    CallScope scope;
     ForEachBehaviour([](Behaviour* b) { b->OnApplicationQuit(); });
     std::vector<Scene*> order;
     for (const auto& scene : scenes_) {
@@ -376,7 +419,10 @@ void Runtime::DestroyScene(Scene* scene) {
     while (!scene->roots_.empty()) {
         GameObject* root = scene->roots_.front().get();
         DestroyGameObjectNow(root);
-        if (!scene->roots_.empty() && scene->roots_.front().get() == root) scene->roots_.erase(scene->roots_.begin());
+        if (!scene->roots_.empty() && scene->roots_.front().get() == root) {
+            Bury(std::move(scene->roots_.front()));  // its own destroy walk may still be running
+            scene->roots_.erase(scene->roots_.begin());
+        }
     }
     scene->loaded_ = false;
     if (scene == keptScene_) keptScene_ = nullptr;

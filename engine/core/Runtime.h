@@ -61,8 +61,13 @@ public:
     // OnApplicationQuit to everything, then destroys every scene, the kept one too. Idempotent.
     void Shutdown();
 
+    // OnApplicationPause / OnApplicationFocus to every active behaviour.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
+    // While paused, frames still run but game time (scaled and unscaled) stands still; the first
+    // frame after the pause ends adds no time either.
+    void FreezeTime(bool frozen);
+    bool timeFrozen() const { return timeFrozen_; }
 
     // Called once per frame after the main-thread queue is drained (event system, input).
     Event<>& inputStep() { return inputStep_; }
@@ -102,6 +107,23 @@ public:
     template <typename F>
     static void Invoke(F&& callback);
 
+    // Open while engine code runs that may call back into a component: objects destroyed
+    // meanwhile are dead at once (handles read empty, no further callback) but their memory is
+    // freed only when the outermost scope closes, so no walker that is still running reads freed
+    // memory. Every engine entry point that calls callbacks opens one.
+    class CallScope {
+    public:
+        CallScope();
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        Runtime* runtime_;
+    };
+    // Takes a destroyed object out of the tree: freed now, or when the outermost scope closes.
+    void Bury(std::unique_ptr<Object> object);
+
 private:
     struct PendingLoad {
         std::string name;
@@ -120,6 +142,8 @@ private:
     void RunPendingStarts();
     void ProcessDestroyQueue();
     void ForEachBehaviour(const std::function<void(Behaviour*)>& call);
+    void CallOnDestroy(Behaviour* behaviour);
+    void FreeBuried();
     std::shared_ptr<const SceneDocument> FindScene(const std::string& name);
     static void LogEscaped(const std::exception* e);
 
@@ -127,6 +151,10 @@ private:
     double lastFrameClock_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool timeFrozen_ = false;
+    bool skipNextDelta_ = false;
+    int callDepth_ = 0;
+    std::vector<std::unique_ptr<Object>> buried_;
 
     HookList fixedUpdate_{FrameHook::FixedUpdate};
     HookList update_{FrameHook::Update};
@@ -150,6 +178,7 @@ private:
 
 template <typename F>
 void Runtime::Invoke(F&& callback) {
+    CallScope scope;
     try {
         callback();
     } catch (const std::exception& e) {

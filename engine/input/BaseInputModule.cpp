@@ -43,7 +43,11 @@ GameObject* BaseInputModule::FindCommonRoot(GameObject* a, GameObject* b) {
     return nullptr;
 }
 
-void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& pointer, GameObject* newEnterTarget) {
+// Handlers may destroy what they are sent to or its parents: the walks go up by handles taken
+// before each call and stop at a destroyed object.
+void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& pointer, GameObject* enterTarget) {
+    Runtime::CallScope scope;
+    const Ref<GameObject> newEnterTarget(enterTarget);
     if (!newEnterTarget || !pointer.pointerEnter()) {
         for (GameObject* go : pointer.hovered())
             ExecuteEvents::Execute(go, pointer, ExecuteEvents::pointerExitHandler);
@@ -53,17 +57,25 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& pointer, GameO
             return;
         }
     }
-    if (pointer.pointerEnter() == newEnterTarget) return;
+    if (pointer.pointerEnter() == newEnterTarget.get()) return;
 
-    GameObject* commonRoot = FindCommonRoot(pointer.pointerEnter(), newEnterTarget);
-    for (GameObject* go = pointer.pointerEnter(); go && go != commonRoot; go = go->parent()) {
-        ExecuteEvents::Execute(go, pointer, ExecuteEvents::pointerExitHandler);
-        pointer.RemoveHovered(go);
+    const Ref<GameObject> commonRoot = FindCommonRoot(pointer.pointerEnter(), newEnterTarget.get());
+    for (Ref<GameObject> at = pointer.pointerEnter(); at && at != commonRoot;) {
+        const Ref<GameObject> up = at->parent();
+        ExecuteEvents::Execute(at.get(), pointer, ExecuteEvents::pointerExitHandler);
+        if (GameObject* go = at.get()) pointer.RemoveHovered(go);
+        at = up;
     }
-    pointer.SetPointerEnter(newEnterTarget);
-    for (GameObject* go = newEnterTarget; go && go != commonRoot; go = go->parent()) {
-        ExecuteEvents::Execute(go, pointer, ExecuteEvents::pointerEnterHandler);
-        pointer.AddHovered(go);
+    if (!newEnterTarget) {
+        pointer.SetPointerEnter(nullptr);
+        return;
+    }
+    pointer.SetPointerEnter(newEnterTarget.get());
+    for (Ref<GameObject> at = newEnterTarget; at && at != commonRoot;) {
+        const Ref<GameObject> up = at->parent();
+        ExecuteEvents::Execute(at.get(), pointer, ExecuteEvents::pointerEnterHandler);
+        if (GameObject* go = at.get()) pointer.AddHovered(go);
+        at = up;
     }
 }
 

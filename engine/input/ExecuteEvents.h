@@ -40,6 +40,7 @@ bool CanHandle(const GameObject* go) {
 // the others still run. True when there was a handler.
 template <typename Handler>
 bool Execute(GameObject* target, BaseEventData& data, EventFunction<Handler> function) {
+    Runtime::CallScope scope;
     const std::vector<Ref<Component>> handlers = HandlersOn<Handler>(target);
     for (const Ref<Component>& ref : handlers) {
         if (auto* handler = dynamic_cast<Handler*>(ref.get()))
@@ -59,10 +60,12 @@ GameObject* GetEventHandler(GameObject* go) {
 
 // Sends the event to the first object from root upwards that handles it; returns that object.
 template <typename Handler>
+// Null when a handler destroyed that object.
 GameObject* ExecuteHierarchy(GameObject* root, BaseEventData& data, EventFunction<Handler> function) {
-    GameObject* handler = GetEventHandler<Handler>(root);
-    if (handler) Execute<Handler>(handler, data, function);
-    return handler;
+    Runtime::CallScope scope;
+    const Ref<GameObject> handler = GetEventHandler<Handler>(root);
+    if (handler) Execute<Handler>(handler.get(), data, function);
+    return handler.get();
 }
 
 inline PointerEventData& AsPointer(BaseEventData& data) {

@@ -68,6 +68,7 @@ void StandaloneInputModule::DeactivateModule() {
 }
 
 void StandaloneInputModule::Process() {
+    Runtime::CallScope scope;  // handlers may destroy this module's object too
     EventSystem* system = eventSystem();
     if (!system || (!system->isFocused() && ShouldIgnoreEventsOnNoFocus())) return;
     bool used = SendUpdateEventToSelectedObject();
@@ -98,18 +99,21 @@ bool StandaloneInputModule::ProcessTouchEvents() {
     return count > 0;
 }
 
-void StandaloneInputModule::PressPointer(PointerEventData& pointer, GameObject* currentOverGo) {
+// Handlers may destroy the object under the pointer (or this module's): every object is read
+// back through a handle after a handler ran.
+void StandaloneInputModule::PressPointer(PointerEventData& pointer, GameObject* overGo) {
+    const Ref<GameObject> over(overGo);
     pointer.eligibleForClick = true;
     pointer.delta = {};
     pointer.dragging = false;
     pointer.useDragThreshold = true;
     pointer.pressPosition = pointer.position;
     pointer.pointerPressRaycast = pointer.pointerCurrentRaycast;
-    DeselectIfSelectionChanged(currentOverGo, pointer);
+    DeselectIfSelectionChanged(over.get(), pointer);
 
     GameObject* newPressed =
-        ExecuteEvents::ExecuteHierarchy(currentOverGo, pointer, ExecuteEvents::pointerDownHandler);
-    GameObject* newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
+        ExecuteEvents::ExecuteHierarchy(over.get(), pointer, ExecuteEvents::pointerDownHandler);
+    GameObject* newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
     if (!newPressed) newPressed = newClick;
 
     const double now = Time::unscaledTime();
@@ -120,22 +124,23 @@ void StandaloneInputModule::PressPointer(PointerEventData& pointer, GameObject* 
     }
     pointer.clickTime = now;
     pointer.SetPointerPress(newPressed);
-    pointer.SetRawPointerPress(currentOverGo);
+    pointer.SetRawPointerPress(over.get());
     pointer.SetPointerClick(newClick);
-    pointer.SetPointerDrag(ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo));
+    pointer.SetPointerDrag(ExecuteEvents::GetEventHandler<IDragHandler>(over.get()));
     if (GameObject* drag = pointer.pointerDrag()) {
         ExecuteEvents::Execute(drag, pointer, ExecuteEvents::initializePotentialDrag);
     }
 }
 
-void StandaloneInputModule::ReleasePointer(PointerEventData& pointer, GameObject* currentOverGo) {
+void StandaloneInputModule::ReleasePointer(PointerEventData& pointer, GameObject* overGo) {
+    const Ref<GameObject> over(overGo);
     ExecuteEvents::Execute(pointer.pointerPress(), pointer, ExecuteEvents::pointerUpHandler);
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
     if (pointer.pointerPress() && pointer.pointerPress() == clickHandler && pointer.eligibleForClick) {
         ExecuteEvents::Execute(pointer.pointerPress(), pointer, ExecuteEvents::pointerClickHandler);
     }
     if (pointer.pointerDrag() && pointer.dragging) {
-        ExecuteEvents::ExecuteHierarchy(currentOverGo, pointer, ExecuteEvents::dropHandler);
+        ExecuteEvents::ExecuteHierarchy(over.get(), pointer, ExecuteEvents::dropHandler);
     }
     pointer.eligibleForClick = false;
     pointer.SetPointerPress(nullptr);
@@ -149,14 +154,14 @@ void StandaloneInputModule::ReleasePointer(PointerEventData& pointer, GameObject
 }
 
 void StandaloneInputModule::ProcessTouchPress(PointerEventData& pointer, bool pressed, bool released) {
-    GameObject* currentOverGo = pointer.pointerCurrentRaycast.gameObject.get();
+    const Ref<GameObject> over = pointer.pointerCurrentRaycast.gameObject;
     if (pressed) {
-        if (pointer.pointerEnter() != currentOverGo) HandlePointerExitAndEnter(pointer, currentOverGo);
-        PressPointer(pointer, currentOverGo);
+        if (pointer.pointerEnter() != over.get()) HandlePointerExitAndEnter(pointer, over.get());
+        PressPointer(pointer, over.get());
         inputPointerEvent_ = GetLastPointerEventData(pointer.pointerId);
     }
     if (released) {
-        ReleasePointer(pointer, currentOverGo);
+        ReleasePointer(pointer, over.get());
         HandlePointerExitAndEnter(pointer, nullptr);  // a lifted finger is over nothing
         inputPointerEvent_ = GetLastPointerEventData(pointer.pointerId);
     }
@@ -184,19 +189,20 @@ void StandaloneInputModule::ProcessMouseEvent() {
 
 void StandaloneInputModule::ProcessMousePress(const ButtonState& button) {
     PointerEventData& pointer = *button.buttonData;
-    GameObject* currentOverGo = pointer.pointerCurrentRaycast.gameObject.get();
+    const Ref<GameObject> over = pointer.pointerCurrentRaycast.gameObject;
     if (button.PressedThisFrame()) {
-        PressPointer(pointer, currentOverGo);
+        PressPointer(pointer, over.get());
         inputPointerEvent_ = button.buttonData;
     }
-    if (button.ReleasedThisFrame()) ReleaseMouse(pointer, currentOverGo);
+    if (button.ReleasedThisFrame()) ReleaseMouse(pointer, over.get());
 }
 
-void StandaloneInputModule::ReleaseMouse(PointerEventData& pointer, GameObject* currentOverGo) {
-    ReleasePointer(pointer, currentOverGo);
-    if (currentOverGo != pointer.pointerEnter()) {
+void StandaloneInputModule::ReleaseMouse(PointerEventData& pointer, GameObject* overGo) {
+    const Ref<GameObject> over(overGo);
+    ReleasePointer(pointer, over.get());
+    if (over.get() != pointer.pointerEnter()) {
         HandlePointerExitAndEnter(pointer, nullptr);
-        HandlePointerExitAndEnter(pointer, currentOverGo);
+        HandlePointerExitAndEnter(pointer, over.get());
     }
     inputPointerEvent_ = GetLastPointerEventData(pointer.pointerId);
 }

@@ -15,7 +15,8 @@ bool ClassInfo::IsA(const ClassInfo* other) const {
 
 bool Box::isAlive() const {
     switch (ownership) {
-        case Ownership::Engine: return life && life->alive.load(std::memory_order_relaxed);
+        case Ownership::Engine:
+        case Ownership::Lent: return life && life->alive.load(std::memory_order_relaxed);
         case Ownership::Pooled:
             return life && life->alive.load(std::memory_order_relaxed) && currentGeneration &&
                    *currentGeneration == generation;
@@ -141,6 +142,10 @@ void* ClassRegistry::Cast(const Box& box, const ClassInfo* wanted) {
 
 void ClassRegistry::CheckAlive(lua_State* L, const Box& box, const char* member) {
     if (box.isAlive()) return;
+    if (box.ownership == Ownership::Lent) {
+        luaL_error(L, "%s.%s: this %s was lent for the length of one call and may not be kept past it",
+                   box.cls->fullName.c_str(), member, box.cls->shortName.c_str());
+    }
     if (box.ownership == Ownership::Pooled) {
         luaL_error(L, "%s.%s: this %s was released to its pool and may not be used any more",
                    box.cls->fullName.c_str(), member, box.cls->shortName.c_str());

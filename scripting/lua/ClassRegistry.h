@@ -24,6 +24,7 @@ enum class Ownership : std::uint8_t {
     Lua,       // made by a script: the garbage collector deletes it
     Borrowed,  // lives as long as the process (managers, static services)
     Shared,    // shared with C++ (async operations): the box holds one share
+    Lent,      // lent for the length of one call (event data): stale once the call returned
 };
 
 struct ClassInfo {
@@ -51,7 +52,7 @@ struct Box {
     const ClassInfo* cls = nullptr;
     void* ptr = nullptr;  // Engine: Engine::Object*; others: pointer to cls's type
     Ownership ownership = Ownership::Borrowed;
-    Engine::LifeTokenPtr life;         // Engine and Pooled
+    Engine::LifeTokenPtr life;         // Engine, Pooled and Lent
     std::uint32_t generation = 0;      // Pooled
     const std::uint32_t* currentGeneration = nullptr;
     void (*deleter)(void*) = nullptr;  // Lua

@@ -61,9 +61,7 @@ struct Stack<std::function<R(A...)>> {
 
 template <>
 struct Stack<LuaFunction> {
-    static void Push(lua_State* L, const LuaFunction& fn) {
-        if (!fn.ref().Push()) lua_pushnil(L);
-    }
+    static void Push(lua_State* L, const LuaFunction& fn) { fn.ref().PushOn(L); }
     static LuaFunction Get(lua_State* L, int i) {
         if (lua_isnoneornil(L, i)) return {};
         if (!lua_isfunction(L, i)) ArgumentError(L, i, "function");

@@ -64,6 +64,12 @@ lua_State* LuaRef::Push() const {
     return L;
 }
 
+void LuaRef::PushOn(lua_State* L) const {
+    // The registry is shared by every thread of an environment.
+    if (isValid() && TokenOf(L) == token_) lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+    else lua_pushnil(L);
+}
+
 int LuaRef::type() const {
     lua_State* L = Push();
     if (!L) return LUA_TNONE;

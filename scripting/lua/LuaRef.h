@@ -32,6 +32,10 @@ public:
     bool isValid() const { return ref_ != LUA_NOREF && ref_ != LUA_REFNIL && token_ && token_->L; }
     // Pushes the value (nil when invalid); returns the state it was pushed on, or null.
     lua_State* Push() const;
+    // Pushes the value on L, a thread of the same environment (a running coroutine): what a
+    // binding hands back to Lua goes to the stack of the caller. Nil when invalid or when L
+    // belongs to another environment.
+    void PushOn(lua_State* L) const;
     lua_State* state() const { return token_ ? token_->L : nullptr; }
     int type() const;
 

@@ -146,10 +146,13 @@ void LuaComponent::Awake() {
     CallIfSet(m_onAwake);
 }
 
+// The Lua side may disable or destroy the component from its OnEnable: the steps are registered
+// only while the enabling still holds, and once per enabling.
 void LuaComponent::OnEnable() {
     CallIfSet(m_onEnable);
     LuaManager* manager = LuaManager::Instance();
-    if (!manager) return;
+    if (!manager || stepsRegistered_ || !isAlive() || isDestroyPending() || !isActiveAndEnabled()) return;
+    stepsRegistered_ = true;
     if (IsSet(m_onUpdatePerSecond)) {
         if (!perSecondStep_) perSecondStep_ = std::make_shared<const PerSecondMember>(this);
         manager->RegisterUpdatePerSecond(perSecondStep_);
@@ -169,20 +172,23 @@ void LuaComponent::OnDisable() {
     ThenAlways([this] { CallIfSet(m_onDisable); },
                [this] {
                    LuaManager* manager = LuaManager::Instance();
-                   if (!manager) return;
+                   if (!manager || !stepsRegistered_) return;
+                   stepsRegistered_ = false;
                    if (IsSet(m_onUpdatePerSecond) && perSecondStep_)
                        manager->UnregisterUpdatePerSecond(*perSecondStep_);
                    if (IsSet(m_onUpdate) && updateStep_) manager->UnregisterUpdate(*updateStep_);
                });
 }
 
+// The guards of the engine's own Update walk: nothing before Start, nothing once a destroy is pending.
 void LuaComponent::UpdateStep(float dt) {
+    if (!receivesUpdates()) return;
     if (!m_bIsInitd) Bind();
     if (IsSet(m_onUpdate)) LuaStepBatch::Call(m_onUpdate, m_table, dt);
 }
 
 void LuaComponent::UpdatePerSecondStep() {
-    if (!IsSet(m_onUpdatePerSecond)) return;
+    if (!receivesUpdates() || !IsSet(m_onUpdatePerSecond)) return;
     LuaStepBatch::Call(m_onUpdatePerSecond, m_table);
 }
 

@@ -72,6 +72,7 @@ private:
     // What every frame reads comes first, together.
     bool m_bIsInitd = false;
     bool binding_ = false;  // a cycle of references that comes back here gets the table as it is
+    bool stepsRegistered_ = false;  // by the enabling in effect
     LuaTable m_table;
     Scripting::LuaFunction m_onUpdate;
     Scripting::LuaFunction m_onUpdatePerSecond;

@@ -1,7 +1,9 @@
 #include "shell/lua/LuaEventTrigger.h"
 
 #include "engine/core/Debug.h"
-#include "shell/lua/PointerEventStack.h"
+#include "engine/input/PointerEventData.h"
+#include "scripting/lua/Lent.h"
+#include "scripting/lua/LuaCallback.h"
 
 LuaEventTrigger::LuaEventTrigger() : liveIndex_(Live().size()) {
     Live().push_back(this);
@@ -32,11 +34,14 @@ void LuaEventTrigger::ClearLuaEvent() {
     }
 }
 
-// A copy: the handler may replace or clear itself while it runs.
-void LuaEventTrigger::Forward(const Scripting::LuaFunction& handler,
-                              const Engine::PointerEventData& eventData) {
+// The handler gets the engine's own event data (a write such as eligibleForClick = false takes
+// effect), lent for the length of the call. A copy of the handler: it may replace or clear
+// itself while it runs.
+void LuaEventTrigger::Forward(const Scripting::LuaFunction& handler, Engine::PointerEventData& eventData) {
     const Scripting::LuaFunction fn = handler;
-    if (fn.ref().isValid()) fn.Call(eventData);
+    if (!fn.ref().isValid()) return;
+    const Scripting::Lent<Engine::PointerEventData> live(eventData);
+    fn.Call(live);
 }
 
 void LuaEventTrigger::OnPointerDown(Engine::PointerEventData& eventData) {

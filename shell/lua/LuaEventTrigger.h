@@ -52,7 +52,7 @@ private:
     bool IsPressingPointer(const Engine::PointerEventData& eventData) const {
         return eventData.pointerId == m_pointerId;
     }
-    static void Forward(const Scripting::LuaFunction& handler, const Engine::PointerEventData& eventData);
+    static void Forward(const Scripting::LuaFunction& handler, Engine::PointerEventData& eventData);
     static std::vector<LuaEventTrigger*>& Live();
 
     std::size_t liveIndex_;

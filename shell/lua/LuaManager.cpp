@@ -285,20 +285,32 @@ void LuaManager::RunSteps(const std::vector<std::shared_ptr<const Step>>& steps,
         }
     } running(*this);
     auto pass = [&] {
-        for (const Step* step : snapshot.list()) step->Invoke(args...);
+        for (const Step* step : snapshot.list()) {
+            if (!StillRunning()) break;
+            step->Invoke(args...);
+        }
     };
     LuaStepBatch::Run(luaEnv_->state(), pass);
+}
+
+// Any stage may destroy or tear down this manager: the later stages are skipped then (the engine
+// frees the object only after this call returned).
+bool LuaManager::StillRunning() const {
+    return initialized_ && isAlive();
 }
 
 void LuaManager::Update() {
     if (!initialized_) return;
     const float dt = Engine::Time::deltaTime();
     luaUpdate_.Call(dt);
+    if (!StillRunning()) return;
     RunSteps<UpdateAction<float>>(m_rgUpdateActions, updateScratch_, dt);
+    if (!StillRunning()) return;
     m_fDt += dt;
     if (m_fDt > 1.0f) {
         m_fDt -= 1.0f;
         RunSteps<UpdateAction<>>(m_rgUpdatePerSecondActions, perSecondScratch_);
+        if (!StillRunning()) return;
         luaEnv_->Tick();
     }
     m_collectGarbageTimer += Engine::Time::unscaledDeltaTime();

@@ -102,6 +102,7 @@ private:
     void RunEntryScript();
     void ReadGlobals();
     void TearDown();
+    bool StillRunning() const;
     void FinishTearDown();
     void ClearGlobals();
     template <typename Step, typename... Args>

@@ -49,9 +49,7 @@ namespace Scripting {
 // A table crosses as itself; nil reads as an empty handle.
 template <>
 struct Stack<LuaTable> {
-    static void Push(lua_State* L, const LuaTable& table) {
-        if (!table.ref().Push()) lua_pushnil(L);
-    }
+    static void Push(lua_State* L, const LuaTable& table) { table.ref().PushOn(L); }
     static LuaTable Get(lua_State* L, int i) {
         if (!lua_istable(L, i) && !lua_isnoneornil(L, i)) ArgumentError(L, i, "table");
         return LuaTable::FromStack(L, i);
