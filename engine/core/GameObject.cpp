@@ -71,14 +71,14 @@ GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* p
         GameObject* parentObject = parent->gameObject();
         parentObject->AttachChild(std::move(detached), -1);
         go->RefreshActivation(parentObject->activeInHierarchy_);
-        return go;
+        return go->isAlive() ? go : nullptr;
     }
     Runtime* runtime = Runtime::Current();
     Scene* target = scene ? scene : (runtime ? ActiveSceneOrCreate(*runtime) : nullptr);
     if (!target) return nullptr;  // no engine running: nothing can own it
     target->AddRoot(std::move(detached));
     go->RefreshActivation(true);
-    return go;
+    return go->isAlive() ? go : nullptr;
 }
 
 void GameObject::AddDetachedChild(std::unique_ptr<GameObject> child) {
@@ -96,7 +96,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::u
     components_.push_back(std::move(component));
     Runtime::CallScope scope;
     if (behaviour && activeInHierarchy_ && !isDestroyPending()) ActivateComponent(behaviour);
-    return raw;
+    return raw->isAlive() ? raw : nullptr;
 }
 
 Component* GameObject::ReplaceTransform(std::unique_ptr<Component> component) {
@@ -132,8 +132,10 @@ void GameObject::RefreshActivation(bool parentActive) {
         Behaviour* behaviour = ref.get();
         if (!isAlive()) return;
         if (!behaviour) continue;
+        // A callback that switched this object back the other way has done the rest.
+        if (activeInHierarchy_ != now) break;
         if (now) {
-            if (!activeInHierarchy_ || isDestroyPending()) break;
+            if (isDestroyPending()) break;
             ActivateComponent(behaviour);
         } else {
             DeactivateComponent(behaviour);

@@ -27,7 +27,7 @@ public:
     // builders that must wire references before anything wakes up.
     static std::unique_ptr<GameObject> CreateDetached(std::string name);
     // Puts a detached tree under parent (or at the root of scene, or of the active scene) and
-    // runs Awake/OnEnable on what is active there.
+    // runs Awake/OnEnable on what is active there. Null when those callbacks destroyed it.
     static GameObject* Place(std::unique_ptr<GameObject> detached, Transform* parent, Scene* scene = nullptr);
     // Builds a detached tree: appends child without running any lifecycle.
     void AddDetachedChild(std::unique_ptr<GameObject> child);
@@ -48,6 +48,7 @@ public:
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
+    // Null when the component's own Awake or OnEnable destroyed it (or its object).
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args);
     // For builders: adds a component made elsewhere (hooks given by its registration). A

@@ -234,8 +234,16 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     CallScope scope;
     go->MarkTreeDestroyPending(true);
     if (go->activeInHierarchy()) go->RefreshActivation(false);
-    for (const Ref<GameObject>& object : go->TreeSnapshot()) {
-        for (const Ref<Behaviour>& ref : object->BehaviourSnapshot()) {
+    const std::vector<Ref<GameObject>> tree = go->TreeSnapshot();
+    // A deactivation already under way (an OnDisable of it destroyed this) may not have reached
+    // every component yet.
+    for (const Ref<GameObject>& object : tree) {
+        for (const Ref<Behaviour>& ref : object ? object->BehaviourSnapshot() : std::vector<Ref<Behaviour>>{}) {
+            if (Behaviour* b = ref.get()) object->DeactivateComponent(b);
+        }
+    }
+    for (const Ref<GameObject>& object : tree) {
+        for (const Ref<Behaviour>& ref : object ? object->BehaviourSnapshot() : std::vector<Ref<Behaviour>>{}) {
             if (Behaviour* b = ref.get()) CallOnDestroy(b);
         }
     }

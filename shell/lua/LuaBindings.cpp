@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "scripting/engine/EngineBindings.h"
 #include "scripting/lua/ClassBinder.h"
@@ -232,7 +233,9 @@ void BindManager(Scripting::LuaEnv& env) {
         .Method<&RegisterUpdatePerSecond>("RegisterUpdatePerSecond")
         .Method<&UnregisterUpdatePerSecond>("UnregisterUpdatePerSecond")
         .Method<&LuaManager::ClearComponentsUpdate>("ClearComponentsUpdate")
-        .Method<&LuaManager::GetMemory>("GetMemory");
+        .Method<&LuaManager::GetMemory>("GetMemory")
+        .StaticProperty<&Engine::Application::isPaused>("applicationPaused")
+        .StaticMethod<&Engine::Application::SetPaused>("SetApplicationPaused");
 }
 
 // ---- Lua components and containers -------------------------------------------------------

@@ -130,4 +130,19 @@ TEST_F(DestroyInCallbackTest, ADeferredDestroyFollowedByAnImmediateOneFromOnDest
     EXPECT_THAT(TakeJournal(), ElementsAre("a.OnDisable", "a.OnDestroy"));
 }
 
+TEST_F(DestroyInCallbackTest, AnObjectSwitchedBackOnFromOnDisableKeepsItsOtherComponentsEnabled) {
+    std::vector<Hooked*> parts;
+    GameObject* go = Dormant("A", {"a", "b"}, &parts);
+    go->SetActive(true);
+    Step();
+    parts[0]->on[Hooked::OnDisable_] = [go](Hooked& h) {
+        h.on[Hooked::OnDisable_] = nullptr;
+        go->SetActive(true);
+    };
+    TakeJournal();
+    go->SetActive(false);
+    Step();
+    EXPECT_THAT(TakeJournal(), ElementsAre("a.OnDisable", "a.OnEnable", "a.Update", "b.Update"));
+}
+
 }  // namespace

@@ -127,13 +127,19 @@ TEST_F(EventBridgeTest, TheBaseTriggersEntriesFireOnlyForEventsLuaDoesNotTakeOve
     EXPECT_EQ(LinesWith(Engine::LogType::Log, "LuaEventTrigger OnCancel "), 1);
 }
 
-TEST_F(EventBridgeTest, HandlersGetACopyOfTheEventData) {
-    Send(Pointer::Down, 4);
-    Send(Pointer::Scroll, 7);
-    EXPECT_EQ(Eval<std::int64_t>("return kept.pointerId"), 7);
-    Run("first = kept");
-    Send(Pointer::Scroll, 9);
-    EXPECT_EQ(Eval<std::int64_t>("return first.pointerId"), 7);
+// The handler writes the engine's own data (cancelling a click takes effect); kept past the event
+// it is refused with a clear error rather than read stale or freed.
+TEST_F(EventBridgeTest, HandlersGetTheLiveEventDataForTheLengthOfTheEvent) {
+    Run("trigger.OnLuaPointerDown = function(data) data.eligibleForClick = false; data.clickCount = 3; kept = data end");
+    Engine::PointerEventData data(nullptr);
+    data.eligibleForClick = true;
+    trigger_->OnPointerDown(data);
+    EXPECT_FALSE(data.eligibleForClick);
+    EXPECT_EQ(data.clickCount, 3);
+    const std::string error = Eval<std::string>("local ok, e = pcall(function() return kept.pointerId end); return e");
+    EXPECT_THAT(error, testing::HasSubstr("lent for the length of one call"));
+    Send(Pointer::Scroll, 9);  // each event lends its own
+    EXPECT_THAT(Calls(), testing::Contains("Scroll 9"));
 }
 
 TEST_F(EventBridgeTest, ClearingAndTeardownDropTheHandlers) {
