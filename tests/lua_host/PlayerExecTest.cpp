@@ -41,6 +41,25 @@ TEST_F(PlayerExecTest, AScriptThatEndsLetsThePlayerExitZeroAfterTheTeardown) {
     EXPECT_THAT(result.output, HasSubstr("[Demo] Lua stops after"));  // the manager's teardown ran
 }
 
+// The booted player's game, paused and resumed from a script: frames go on, game time does not.
+TEST_F(PlayerExecTest, AScriptPausesAndResumesThePlayer) {
+    const ExecResult result = Exec(R"lua(
+        WaitFor(0.05)
+        CS.LuaManager.SetApplicationPaused(true)
+        assert(CS.LuaManager.applicationPaused)
+        local time, frame = CS.Engine.Time.time, CS.Engine.Time.frameCount
+        for _ = 1, 5 do WaitFor() end
+        assert(CS.Engine.Time.frameCount == frame + 5 and CS.Engine.Time.time == time, "time moved while paused")
+        CS.LuaManager.SetApplicationPaused(false)
+        WaitFor()
+        assert(CS.Engine.Time.time == time, "the first frame after the pause added time")
+        WaitFor(0.05)
+        CS.Engine.Debug.Log("[exec] resumed " .. tostring(CS.LuaManager.applicationPaused))
+    )lua");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("[exec] resumed false"));
+}
+
 TEST_F(PlayerExecTest, ALuaErrorPrintsItsMessageAndTracebackAndFailsTheRun) {
     const vantle::test::CommandResult result =
         Exec("local function inner() error('exec failed on purpose') end\nWaitFor()\ninner()\n");
