@@ -235,18 +235,18 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     go->MarkTreeDestroyPending(true);
     if (go->activeInHierarchy()) go->RefreshActivation(false);
     const std::vector<Ref<GameObject>> tree = go->TreeSnapshot();
+    const auto forEachBehaviour = [&tree](const auto& call) {
+        for (const Ref<GameObject>& object : tree) {
+            if (!object) continue;
+            for (const Ref<Behaviour>& ref : object->BehaviourSnapshot()) {
+                if (Behaviour* b = ref.get()) call(*object, b);
+            }
+        }
+    };
     // A deactivation already under way (an OnDisable of it destroyed this) may not have reached
     // every component yet.
-    for (const Ref<GameObject>& object : tree) {
-        for (const Ref<Behaviour>& ref : object ? object->BehaviourSnapshot() : std::vector<Ref<Behaviour>>{}) {
-            if (Behaviour* b = ref.get()) object->DeactivateComponent(b);
-        }
-    }
-    for (const Ref<GameObject>& object : tree) {
-        for (const Ref<Behaviour>& ref : object ? object->BehaviourSnapshot() : std::vector<Ref<Behaviour>>{}) {
-            if (Behaviour* b = ref.get()) CallOnDestroy(b);
-        }
-    }
+    forEachBehaviour([](GameObject& object, Behaviour* b) { object.DeactivateComponent(b); });
+    forEachBehaviour([this](GameObject&, Behaviour* b) { CallOnDestroy(b); });
     go->VisitTree([](GameObject* g) {
         for (auto& c : g->components_) c->MarkDead();
         g->MarkDead();

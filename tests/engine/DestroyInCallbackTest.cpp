@@ -103,16 +103,15 @@ TEST_F(DestroyInCallbackTest, AChildDestroyingItselfInOnDestroyDuringItsParentsD
                                            "child.OnDestroy"));
 }
 
-TEST_F(DestroyInCallbackTest, AComponentDestroyedFromOnDisableLeavesTheOthersDisabledBeforeDestroyed) {
+TEST_F(DestroyInCallbackTest, AComponentDestroyingItselfFromOnDisableLeavesTheOthersDisabledBeforeDestroyed) {
     std::vector<Hooked*> parts;
     GameObject* go = Dormant("A", {"first", "second", "third"}, &parts);
     go->SetActive(true);
-    Hooked* second = parts[1];
-    parts[0]->on[Hooked::OnDisable_] = [second](Hooked&) { Object::DestroyImmediate(second); };
+    parts[0]->on[Hooked::OnDisable_] = [](Hooked& h) { Object::DestroyImmediate(&h); };
     TakeJournal();
     Object::DestroyImmediate(go);
-    EXPECT_THAT(TakeJournal(), ElementsAre("first.OnDisable", "second.OnDisable", "second.OnDestroy",
-                                           "third.OnDisable", "first.OnDestroy", "third.OnDestroy"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("first.OnDisable", "first.OnDestroy", "second.OnDisable",
+                                           "third.OnDisable", "second.OnDestroy", "third.OnDestroy"));
 }
 
 TEST_F(DestroyInCallbackTest, ADeferredDestroyFollowedByAnImmediateOneFromOnDestroyRunsOnce) {

@@ -254,7 +254,7 @@ TEST_F(LuaTortureTest, RandomLifecycleChangesKeepEveryHookOrderRule) {
     lua_State* L = manager_->luaEnv()->state();
     lua_pushcfunction(L, &ChaosHook);
     lua_setglobal(L, "chaosHook");
-    const long frames = EnvNumber("VANTLE_TORTURE_FRAMES", 400);
+    const long frames = EnvNumber("VANTLE_TORTURE_FRAMES", 3000);
     const auto seed = static_cast<unsigned>(EnvNumber("VANTLE_TORTURE_SEED", 16));
     Torture torture(seed);
     Current() = &torture;
