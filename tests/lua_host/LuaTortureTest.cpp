@@ -77,7 +77,9 @@ public:
                 behaviour = cpp;
             }
             if (Chance(0.1)) behaviour->SetEnabled(false);
-            lives_.push_back({Engine::Ref<Engine::Behaviour>(behaviour)});
+            Life life;
+            life.ref = behaviour;
+            lives_.push_back(std::move(life));
         }
         if (Chance(0.1)) detached->SetActive(false);
         ++stats_.created;
