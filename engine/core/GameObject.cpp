@@ -122,8 +122,10 @@ void GameObject::SetActive(bool active) {
     RefreshActivation(parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr);
 }
 
+// A tree whose destruction walk has begun never wakes again: what a callback puts under it or
+// switches on inside it meanwhile goes down with it without running anything.
 void GameObject::RefreshActivation(bool parentActive) {
-    const bool now = parentActive && activeSelf_ && scene_ != nullptr;
+    const bool now = parentActive && activeSelf_ && scene_ != nullptr && !destroyStarted();
     if (now == activeInHierarchy_) return;
     Runtime::CallScope scope;
     activeInHierarchy_ = now;
@@ -181,7 +183,10 @@ void GameObject::RequestDestroy(bool immediate) {
 
 void GameObject::MarkTreeDestroyPending(bool started) {
     SetDestroyPending();
-    if (started) SetDestroyStarted();
+    if (started) {
+        SetDestroyStarted();
+        activeInHierarchy_ = false;  // the destruction walk disables what was enabled
+    }
     for (auto& c : components_) c->SetDestroyPending();
     for (auto& child : children_) child->MarkTreeDestroyPending(started);
 }

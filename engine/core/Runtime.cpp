@@ -233,7 +233,6 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     if (!IsAlive(go) || go->destroyStarted()) return;
     CallScope scope;
     go->MarkTreeDestroyPending(true);
-    if (go->activeInHierarchy()) go->RefreshActivation(false);
     const std::vector<Ref<GameObject>> tree = go->TreeSnapshot();
     const auto forEachBehaviour = [&tree](const auto& call) {
         for (const Ref<GameObject>& object : tree) {
@@ -243,8 +242,8 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
             }
         }
     };
-    // A deactivation already under way (an OnDisable of it destroyed this) may not have reached
-    // every component yet.
+    // Also when a deactivation was under way (an OnDisable of it destroyed this): the whole tree
+    // is inactive now, and every component still enabled is disabled here, in hierarchy order.
     forEachBehaviour([](GameObject& object, Behaviour* b) { object.DeactivateComponent(b); });
     forEachBehaviour([this](GameObject&, Behaviour* b) { CallOnDestroy(b); });
     go->VisitTree([](GameObject* g) {

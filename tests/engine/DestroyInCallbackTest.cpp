@@ -144,4 +144,35 @@ TEST_F(DestroyInCallbackTest, AnObjectSwitchedBackOnFromOnDisableKeepsItsOtherCo
     EXPECT_THAT(TakeJournal(), ElementsAre("a.OnDisable", "a.OnEnable", "a.Update", "b.Update"));
 }
 
+// Found by the torture run: callbacks of a tree being destroyed that put a new child under it or
+// switch it back on, also when the destroy came from inside another object's deactivation.
+TEST_F(DestroyInCallbackTest, WhatACallbackAddsToADyingTreeNeverWakes) {
+    for (const bool fromDeactivation : {false, true}) {
+        SCOPED_TRACE(fromDeactivation);
+        GameObject* outer = GameObject::Create("Outer");
+        GameObject* dying = GameObject::Create("Dying", outer->transform());
+        GameObject* inner = GameObject::Create("Inner", dying->transform());
+        auto* trigger = dying->AddComponent<Hooked>();
+        trigger->label = "trigger";
+        auto* builder = inner->AddComponent<Hooked>();
+        builder->label = "builder";
+        builder->on[Hooked::OnDestroy_] = [inner, dying](Hooked&) {
+            GameObject::Create("Late", inner->transform())->AddComponent<Hooked>()->label = "late";
+            dying->SetActive(false);
+            dying->SetActive(true);
+        };
+        TakeJournal();
+        if (fromDeactivation) {
+            trigger->on[Hooked::OnDisable_] = [dying](Hooked&) { Object::DestroyImmediate(dying); };
+            outer->SetActive(false);
+        } else {
+            Object::DestroyImmediate(dying);
+        }
+        Step();
+        EXPECT_THAT(TakeJournal(), ElementsAre("trigger.OnDisable", "builder.OnDisable", "trigger.OnDestroy",
+                                               "builder.OnDestroy"));
+        Object::DestroyImmediate(outer);
+    }
+}
+
 }  // namespace

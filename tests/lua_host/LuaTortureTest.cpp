@@ -104,6 +104,7 @@ public:
     // Between frames the game's own code changes things too (from outside any callback).
     void Frame() {
         ++stats_.frames;
+        CheckAwake();
         Prune();
         while (Population() < kMinObjects) Create();
         for (int i = 0; i < 3; ++i) Act(RandomComponent());
@@ -116,10 +117,9 @@ public:
             if (Engine::GameObject* go = object.get(); go && !go->parent()) Engine::Object::DestroyImmediate(go);
         }
         for (std::size_t id = 0; id < lives_.size(); ++id) {
-            const Life& life = lives_[id];
-            if (life.ref) Violation(static_cast<int>(id), Hook::OnDestroy, "outlived its object");
-            if (life.awoken && !life.destroyed) Violation(static_cast<int>(id), Hook::OnDestroy, "never destroyed");
+            if (lives_[id].ref) Violation(static_cast<int>(id), Hook::OnDestroy, "outlived its object");
         }
+        CheckAwake();
     }
 
     const std::vector<std::string>& violations() const { return violations_; }
@@ -142,6 +142,7 @@ private:
             case Hook::Awake:
                 if (life.awoken) Violation(id, hook, "twice");
                 life.awoken = true;
+                awake_.push_back(id);
                 break;
             case Hook::OnEnable:
                 if (!life.awoken || life.enabled) Violation(id, hook, "without Awake or while enabled");
@@ -161,6 +162,7 @@ private:
             case Hook::OnDestroy:
                 if (!life.awoken || life.enabled) Violation(id, hook, "without Awake or before OnDisable");
                 life.destroyed = true;
+                life.history = {};
                 break;
         }
     }
@@ -185,6 +187,16 @@ private:
         if (!object) return;
         ++stats_.destroyedAtOnce;
         Engine::Object::DestroyImmediate(object);
+    }
+
+    // Every awoken component that is gone got its OnDestroy; checked each frame, so that a
+    // failure names the frame's neighbourhood.
+    void CheckAwake() {
+        std::erase_if(awake_, [this](int id) {
+            const Life& life = lives_[static_cast<std::size_t>(id)];
+            if (!life.ref && !life.destroyed) Violation(id, Hook::OnDestroy, "gone without OnDestroy");
+            return !life.ref || life.destroyed;
+        });
     }
 
     void Violation(int id, Hook hook, const char* what) {
@@ -218,6 +230,7 @@ private:
 
     std::mt19937 random_;
     std::vector<Life> lives_;
+    std::vector<int> awake_;  // awoken and not yet destroyed
     std::vector<Engine::Ref<Engine::GameObject>> objects_;
     std::vector<std::string> violations_;
     Stats stats_;
