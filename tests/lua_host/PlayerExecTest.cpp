@@ -43,7 +43,7 @@ TEST_F(PlayerExecTest, AScriptThatEndsLetsThePlayerExitZeroAfterTheTeardown) {
 
 // The booted player's game, paused and resumed from a script: frames go on, game time does not.
 TEST_F(PlayerExecTest, AScriptPausesAndResumesThePlayer) {
-    const ExecResult result = Exec(R"lua(
+    const vantle::test::CommandResult result = Exec(R"lua(
         WaitFor(0.05)
         CS.LuaManager.SetApplicationPaused(true)
         assert(CS.LuaManager.applicationPaused)
