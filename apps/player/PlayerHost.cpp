@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "apps/player/LocalizationBootStage.h"
+#include "apps/player/PlayerBindings.h"
 #include "apps/player/PlayerLuaHost.h"
 #include "apps/player/PlayerStatus.h"
 #include "engine/bundles/ContentSystem.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FileSink.h"
 #include "engine/core/Runtime.h"
+#include "engine/bundles/ContentSystem.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/NetworkReachabilityProbe.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -24,6 +27,9 @@
 #include "shell/diagnostics/PerformanceInfo.h"
 #include "shell/foundation/LuaBindings.h"
 #include "shell/lua/LuaEnvBinders.h"
+#include "shell/localization/ContentSystemLocalizationContent.h"
+#include "shell/localization/LuaBindings.h"
+#include "shell/localization/RegisterLocalization.h"
 #include "shell/lua/LuaHostComponents.h"
 #include "shell/lua/RemoteCodeBindings.h"
 #include "shell/net/LuaBindings.h"
@@ -61,6 +67,8 @@ void PlayerHost::RegisterComponents() {
     ForceRestartWindow::Register();
     InGameProfiler::Register();
     PerformanceInfo::Register();
+    RegisterLocalizationComponents();
+    Player::LocalizationBootStage::Register();
 }
 
 void PlayerHost::RegisterLuaBinders() {
@@ -71,6 +79,8 @@ void PlayerHost::RegisterLuaBinders() {
     LuaEnvBinders::Add(&BindNet);
     LuaEnvBinders::Add(&BindRemoteCode);
     LuaEnvBinders::Add(&BindDiagnostics);
+    LuaEnvBinders::Add(&BindLocalization);
+    LuaEnvBinders::Add(&BindPlayer);
 }
 
 bool PlayerHost::PreparePackage() {
@@ -137,6 +147,7 @@ int PlayerHost::Run() {
     content.InstallSceneProvider(runtime);
     Engine::Time::SetTargetFrameRate(options_.targetFrameRate);
     ApplyNetwork();
+    LocalizationContent::Install(std::make_shared<ContentSystemLocalizationContent>());
     Engine::Debug::Log(fmt::format("[Player] package {} (content {}{}), data {}", options_.packageDir.string(),
                                    ProjectConfig::CLIENT_INPACK_VERSION(),
                                    ProjectConfig::IS_TEST_MODE() ? ", test mode" : "", options_.dataDir.string()));
@@ -144,6 +155,7 @@ int PlayerHost::Run() {
     PlayerLuaHost lua(options_.packageDir);
     if (!StartLua(lua, boot)) {
         runtime.Shutdown();
+        LocalizationContent::Install(nullptr);
         return kExitFailure;
     }
     ProjectConfig::Seal();
@@ -152,6 +164,7 @@ int PlayerHost::Run() {
     const bool bootFailed = boot->failed() || shotFailed;
     const int execCode = lua.ExecExitCode();
     runtime.Shutdown();
+    LocalizationContent::Install(nullptr);
     return bootFailed ? kExitFailure : execCode;
 }
 

@@ -101,7 +101,7 @@ std::filesystem::path FindOsFontFile(std::string_view fileName) {
              it.increment(ec)) {
             const auto& path = it->path();
             const auto extension = path.extension();
-            if ((extension == ".ttf" || extension == ".otf") && path.stem() == fileName &&
+            if ((extension == ".ttf" || extension == ".otf" || extension == ".ttc") && path.stem() == fileName &&
                 it->is_regular_file()) {
                 return path;
             }

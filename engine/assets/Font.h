@@ -49,7 +49,8 @@ class Font final : public Object {
   public:
     // Throws AssetFormatError when the bytes are not a font whose table directory fits them.
     static std::shared_ptr<Font> FromBytes(std::string name, std::string bytes);
-    // A font file of the system font folders by file name without extension ("DejaVuSans",
+    // A font file (.ttf, .otf, or the first font of a .ttc) of the system font folders by file
+    // name without extension ("DejaVuSans", "wqy-zenhei",
     // "DroidSansFallbackFull"). Null when there is none; a corrupt file is logged. While a font
     // is alive, asking again gives the same object.
     static std::shared_ptr<Font> CreateDynamicFontFromOSFont(std::string_view fileName);

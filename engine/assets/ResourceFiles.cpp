@@ -25,7 +25,7 @@ constexpr Extension kExtensions[] = {
     {".png", AssetKind::Image},          {".jpg", AssetKind::Image},
     {".jpeg", AssetKind::Image},         {".wav", AssetKind::Audio},
     {".ogg", AssetKind::Audio},          {".ttf", AssetKind::Font},
-    {".otf", AssetKind::Font},
+    {".otf", AssetKind::Font},          {".ttc", AssetKind::Font},
 };
 
 std::string Lowercase(std::string_view text) {

@@ -19,7 +19,7 @@ struct ResourceFile {
 
 // How the files of a Resources folder map to asset paths. The asset extension is the known
 // compound one (".prefab.json", ".mat.json", ".atlas.json", ".asset.json") or else the last
-// one; ".png/.jpg/.jpeg" are images, ".wav/.ogg" audio, ".ttf/.otf" fonts, anything else text.
+// one; ".png/.jpg/.jpeg" are images, ".wav/.ogg" audio, ".ttf/.otf/.ttc" fonts, anything else text.
 // "<name>.sprite.json" beside an image describes its sprite and is no asset of its own; nor are
 // hidden files.
 class ResourceFiles {

@@ -24,7 +24,12 @@ std::vector<std::shared_ptr<Shader>> BuiltInShaders() {
                                                ShaderProperty::MakeColor("_RendererColor", Color::white())}),
             std::make_shared<Shader>("Unlit/Color",
                                      std::vector{ShaderProperty::MakeColor("_Color", Color::white())}),
-            std::make_shared<Shader>("Unlit/Texture", std::vector<ShaderProperty>{})};
+            std::make_shared<Shader>("Unlit/Texture", std::vector<ShaderProperty>{}),
+            // Rich text: the face colour tints the glyphs; the outline is for the game's own use.
+            std::make_shared<Shader>("RichText/Default",
+                                     std::vector{ShaderProperty::MakeColor("_FaceColor", Color::white()),
+                                                 ShaderProperty::MakeColor("_OutlineColor", Color::black()),
+                                                 ShaderProperty::MakeFloat("_OutlineWidth", 0)})};
 }
 
 std::vector<std::shared_ptr<Shader>>& Registry() {

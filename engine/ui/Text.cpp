@@ -29,18 +29,7 @@ Text::Text() {
 
 void Text::Register() {
     auto builder = ComponentRegistry::Register<Text>();
-    AddGraphicFields(builder)
-        .Field("text", &Text::text_)
-        .Field("fontName", &Text::fontName_)
-        .Field("fontSize", &Text::fontSize_)
-        .Field("fontStyle", &Text::fontStyle_)
-        .Field("lineSpacing", &Text::lineSpacing_)
-        .Field("alignment", &Text::alignment_)
-        .Field("horizontalOverflow", &Text::horizontalOverflow_)
-        .Field("verticalOverflow", &Text::verticalOverflow_)
-        .Field("resizeTextForBestFit", &Text::resizeTextForBestFit_)
-        .Field("resizeTextMinSize", &Text::resizeTextMinSize_)
-        .Field("resizeTextMaxSize", &Text::resizeTextMaxSize_);
+    AddTextFields(builder);
 }
 
 void Text::Changed() {
@@ -136,6 +125,7 @@ TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) const {
     s.pivot = rt ? rt->pivot() : Vector2(0.5f, 0.5f);
     const Canvas* c = canvas();
     s.scaleFactor = c ? c->scaleFactor() : 1.0f;
+    AdjustSettings(s);
     return s;
 }
 

@@ -14,8 +14,8 @@ class Font;
 
 // A label: text laid out in its rect by a TextGenerator and drawn from its font's glyph atlas.
 // The font is set directly or named (fontName: a system font file without extension); it
-// defaults to DejaVuSans. Rich text markup is not interpreted.
-class Text final : public Graphic, public ILayoutElement {
+// defaults to DejaVuSans. Rich text markup is not interpreted here (see RichText).
+class Text : public Graphic, public ILayoutElement {
     VANTLE_TYPE(Text, "Engine.Text")
 
 public:
@@ -67,8 +67,26 @@ public:
     int layoutPriority() const override { return 0; }
 
 protected:
+    template <typename Builder>
+    static Builder& AddTextFields(Builder& builder) {
+        return AddGraphicFields(builder)
+            .Field("text", &Text::text_)
+            .Field("fontName", &Text::fontName_)
+            .Field("fontSize", &Text::fontSize_)
+            .Field("fontStyle", &Text::fontStyle_)
+            .Field("lineSpacing", &Text::lineSpacing_)
+            .Field("alignment", &Text::alignment_)
+            .Field("horizontalOverflow", &Text::horizontalOverflow_)
+            .Field("verticalOverflow", &Text::verticalOverflow_)
+            .Field("resizeTextForBestFit", &Text::resizeTextForBestFit_)
+            .Field("resizeTextMinSize", &Text::resizeTextMinSize_)
+            .Field("resizeTextMaxSize", &Text::resizeTextMaxSize_);
+    }
+
     void OnPopulateMesh(VertexHelper& vh) override;
     bool MeshOutdated() const override;
+    // What a derived text adds to the settings of every layout.
+    virtual void AdjustSettings(TextGenerationSettings& settings) const { (void)settings; }
 
 private:
     void Changed();

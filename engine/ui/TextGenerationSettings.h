@@ -27,8 +27,13 @@ enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
 // How a text is laid out: in a box of generationExtents (rect units) placed around its pivot.
 // Glyphs are rendered at fontSize x scaleFactor pixels, so text stays sharp on a scaled canvas.
+// fallbackFonts are asked, in order, before the engine's global fallbacks; characterSpacing adds
+// hundredths of the em size after every character; richText interprets RichTextMarkup.
 struct TextGenerationSettings {
     std::shared_ptr<Font> font;
+    std::vector<std::shared_ptr<Font>> fallbackFonts;
+    float characterSpacing = 0;
+    bool richText = false;
     Color32 color{50, 50, 50, 255};
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
@@ -51,11 +56,14 @@ struct UILineInfo {
     float topY = 0;
 };
 
-// One laid out character: the pen position where it starts (on its line's top edge) and its
-// advance (rect units).
+// One laid out character: the pen position where it starts (on its line's top edge), its
+// advance (rect units), the index of its code point in the text shown (markup taken out) and of
+// its line.
 struct UICharInfo {
     Vector2 cursorPos;
     float charWidth = 0;
+    int index = 0;
+    int line = 0;
 };
 
 }  // namespace Engine

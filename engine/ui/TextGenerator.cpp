@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "engine/assets/Font.h"
 #include "engine/ui/FontAtlas.h"
+#include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/Utf8.h"
 
 namespace Engine {
@@ -33,7 +35,12 @@ bool IsSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;
 }
 
-// One character ready for line breaking, in pixels at the render size.
+Color32 MultipliedAlpha(Color32 c, std::uint8_t alpha) {
+    c.a = static_cast<std::uint8_t>((static_cast<int>(c.a) * alpha + 127) / 255);
+    return c;
+}
+
+// One character ready for line breaking, in pixels at its render size.
 struct Shaped {
     char32_t codepoint;
     const Font* font;
@@ -41,24 +48,32 @@ struct Shaped {
     bool space;
     bool newline;
     bool breakAfter;
+    int pixelSize;
+    float lineHeight;  // of the text's font at this size
+    float ascent;
+    const CharStyle* style;
 };
 
 struct Line {
     std::size_t start;
     std::size_t end;  // exclusive; the newline, if any, is not part of the line
     float width;      // without trailing spaces
+    float height;     // the tallest character's line height (the text's own on an empty line)
+    float ascent;
 };
 
 // A text at one render size: shaped characters, lines and vertical metrics, in pixels.
 struct Layout {
     std::vector<Shaped> chars;
     std::vector<Line> lines;
-    float lineHeight = 0;
-    float ascent = 0;
-    float pitch = 0;
+    float lineSpacing = 1;
 
+    float pitch(std::size_t line) const { return lines[line].height * lineSpacing; }
     float blockHeight(std::size_t lineCount) const {
-        return lineCount == 0 ? 0 : lineHeight + static_cast<float>(lineCount - 1) * pitch;
+        if (lineCount == 0) return 0;
+        float h = lines[lineCount - 1].height;
+        for (std::size_t i = 0; i + 1 < lineCount; ++i) h += pitch(i);
+        return h;
     }
     float maxWidth() const {
         float w = 0;
@@ -67,46 +82,92 @@ struct Layout {
     }
 };
 
-const Font* FontFor(char32_t c, const Font& primary) {
+const Font* FontFor(char32_t c, const Font& primary, const std::vector<std::shared_ptr<Font>>& own) {
     if (primary.HasCharacter(c)) return &primary;
-    for (const auto& f : Fallbacks()) {
-        if (f && f->HasCharacter(c)) return f.get();
+    const std::vector<std::shared_ptr<Font>>* lists[] = {&own, &Fallbacks()};
+    for (const auto* list : lists) {
+        for (const auto& f : *list) {
+            if (f && f->HasCharacter(c)) return f.get();
+        }
     }
     return &primary;
 }
 
-std::vector<Shaped> Shape(const std::u32string& text, const Font& primary, int pixelSize, bool bold) {
+int RenderSize(int fontSize, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+}
+
+float Scale(const TextGenerationSettings& s) {
+    return s.scaleFactor > 0 ? s.scaleFactor : 1.0f;
+}
+
+bool Bold(const TextGenerationSettings& s) {
+    return s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic;
+}
+
+bool Italic(const TextGenerationSettings& s) {
+    return s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic;
+}
+
+int CharFontSize(const CharStyle& style, int fontSize) {
+    if (style.size > 0) return style.size;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * style.sizeScale)));
+}
+
+std::vector<Shaped> Shape(const StyledText& text, const TextGenerationSettings& s, int fontSize) {
     std::vector<Shaped> out;
-    out.reserve(text.size());
-    const auto size = static_cast<float>(pixelSize);
-    const float boldExtra = bold ? static_cast<float>(FontAtlas::BoldExtra(pixelSize)) : 0.0f;
-    for (char32_t c : text) {
+    out.reserve(text.chars.size());
+    const float scale = Scale(s);
+    std::map<int, FontLineMetrics> metricsBySize;
+    for (std::size_t i = 0; i < text.chars.size(); ++i) {
+        const char32_t c = text.chars[i];
+        const CharStyle& style = text.styles[i];
+        const int pixelSize = RenderSize(CharFontSize(style, fontSize), scale);
+        const auto size = static_cast<float>(pixelSize);
+        auto [lineMetrics, added] = metricsBySize.try_emplace(pixelSize);
+        if (added) lineMetrics->second = s.font->GetLineMetrics(size);
+        const bool bold = Bold(s) || style.bold;
         const bool newline = c == '\n';
-        const Font* font = FontFor(c, primary);
+        const Font* font = FontFor(c, *s.font, s.fallbackFonts);
         const auto metrics = newline ? std::nullopt : font->GetGlyphMetrics(c, size);
-        Shaped s{c,          font,    metrics ? metrics->advance + boldExtra : 0.0f,
-                 IsSpace(c), newline, IsSpace(c) || IsCjk(c)};
+        const float boldExtra = bold ? static_cast<float>(FontAtlas::BoldExtra(pixelSize)) : 0.0f;
+        const float spacing = newline ? 0.0f : s.characterSpacing * size / 100.0f;
+        Shaped shaped{c,
+                      font,
+                      metrics ? metrics->advance + boldExtra + spacing : spacing,
+                      IsSpace(c),
+                      newline,
+                      IsSpace(c) || IsCjk(c),
+                      pixelSize,
+                      lineMetrics->second.lineHeight(),
+                      lineMetrics->second.ascent,
+                      &style};
         if (!out.empty()) {
             Shaped& previous = out.back();
-            if (previous.font == font && !newline && !previous.newline) {
+            if (previous.font == font && previous.pixelSize == pixelSize && !newline && !previous.newline) {
                 previous.advance += font->GetKerning(previous.codepoint, c, size);
             }
             if (IsCjk(c)) previous.breakAfter = true;
         }
-        out.push_back(s);
+        out.push_back(shaped);
     }
     return out;
 }
 
-float LineWidth(const std::vector<Shaped>& chars, std::size_t start, std::size_t end) {
-    while (end > start && chars[end - 1].space) --end;
-    float w = 0;
-    for (std::size_t i = start; i < end; ++i) w += chars[i].advance;
-    return w;
+Line MakeLine(const std::vector<Shaped>& chars, std::size_t start, std::size_t end, const FontLineMetrics& own) {
+    Line line{start, end, 0, own.lineHeight(), own.ascent};
+    std::size_t visibleEnd = end;
+    while (visibleEnd > start && chars[visibleEnd - 1].space) --visibleEnd;
+    for (std::size_t i = start; i < end; ++i) {
+        if (i < visibleEnd) line.width += chars[i].advance;
+        if (i == start || chars[i].lineHeight > line.height) line.height = chars[i].lineHeight;
+        if (i == start || chars[i].ascent > line.ascent) line.ascent = chars[i].ascent;
+    }
+    return line;
 }
 
 // Greedy line breaking; a space may hang past the edge.
-std::vector<Line> BreakLines(const std::vector<Shaped>& chars, float maxWidth, bool wrap) {
+std::vector<Line> BreakLines(const std::vector<Shaped>& chars, float maxWidth, bool wrap, const FontLineMetrics& own) {
     std::vector<Line> lines;
     const std::size_t n = chars.size();
     std::size_t start = 0;
@@ -125,7 +186,7 @@ std::vector<Line> BreakLines(const std::vector<Shaped>& chars, float maxWidth, b
             width = next;
             if (chars[end].breakAfter) lastBreak = end + 1;
         }
-        lines.push_back({start, end, LineWidth(chars, start, end)});
+        lines.push_back(MakeLine(chars, start, end, own));
         if (broke) {
             start = end;
             while (start < n && chars[start].space) ++start;
@@ -139,29 +200,14 @@ std::vector<Line> BreakLines(const std::vector<Shaped>& chars, float maxWidth, b
     return lines;
 }
 
-int RenderSize(int fontSize, float scale) {
-    return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
-}
-
-float Scale(const TextGenerationSettings& s) {
-    return s.scaleFactor > 0 ? s.scaleFactor : 1.0f;
-}
-
-bool Bold(const TextGenerationSettings& s) {
-    return s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic;
-}
-
-Layout MakeLayout(const std::u32string& text, const TextGenerationSettings& s, int fontSize, bool wrap) {
+Layout MakeLayout(const StyledText& text, const TextGenerationSettings& s, int fontSize, bool wrap) {
     const float scale = Scale(s);
-    const int pixelSize = RenderSize(fontSize, scale);
     Layout layout;
-    layout.chars = Shape(text, *s.font, pixelSize, Bold(s));
+    layout.chars = Shape(text, s, fontSize);
     const bool wraps = wrap && s.horizontalOverflow == HorizontalWrapMode::Wrap;
-    layout.lines = BreakLines(layout.chars, s.generationExtents.x * scale, wraps);
-    const FontLineMetrics metrics = s.font->GetLineMetrics(static_cast<float>(pixelSize));
-    layout.lineHeight = metrics.lineHeight();
-    layout.ascent = metrics.ascent;
-    layout.pitch = metrics.lineHeight() * s.lineSpacing;
+    const FontLineMetrics own = s.font->GetLineMetrics(static_cast<float>(RenderSize(fontSize, scale)));
+    layout.lines = BreakLines(layout.chars, s.generationExtents.x * scale, wraps, own);
+    layout.lineSpacing = s.lineSpacing;
     return layout;
 }
 
@@ -173,7 +219,7 @@ bool Fits(const Layout& layout, const TextGenerationSettings& s) {
 }
 
 // The largest size in the range whose layout fits the box (the smallest when none does).
-int BestFitSize(const std::u32string& text, const TextGenerationSettings& s) {
+int BestFitSize(const StyledText& text, const TextGenerationSettings& s) {
     int lo = std::max(1, s.resizeTextMinSize);
     int hi = std::max(lo, s.resizeTextMaxSize);
     int best = lo;
@@ -195,6 +241,10 @@ std::size_t VisibleLineCount(const Layout& layout, const TextGenerationSettings&
     std::size_t count = 0;
     while (count < layout.lines.size() && layout.blockHeight(count + 1) <= limit) ++count;
     return count;
+}
+
+StyledText StyledOf(std::string_view text, const TextGenerationSettings& s) {
+    return s.richText ? RichTextMarkup::Parse(text) : StyledText::Plain(DecodeUtf8(text));
 }
 
 int Column(TextAnchor a) {
@@ -221,12 +271,12 @@ void TextGenerator::SetFallbackFonts(std::vector<std::shared_ptr<Font>> fonts) {
 
 float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings) {
     if (!settings.font || text.empty()) return 0;
-    return MakeLayout(DecodeUtf8(text), settings, settings.fontSize, false).maxWidth() / Scale(settings);
+    return MakeLayout(StyledOf(text, settings), settings, settings.fontSize, false).maxWidth() / Scale(settings);
 }
 
 float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings) {
     if (!settings.font || text.empty()) return 0;
-    const Layout layout = MakeLayout(DecodeUtf8(text), settings, settings.fontSize, true);
+    const Layout layout = MakeLayout(StyledOf(text, settings), settings, settings.fontSize, true);
     return layout.blockHeight(layout.lines.size()) / Scale(settings);
 }
 
@@ -234,22 +284,21 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     verts_.clear();
     lines_.clear();
     characters_.clear();
+    links_.clear();
     rectExtents_ = {};
     if (!s.font) return false;
-    const std::u32string codepoints = DecodeUtf8(text);
-    fontSizeUsed_ = s.resizeTextForBestFit ? BestFitSize(codepoints, s) : s.fontSize;
-    const Layout layout = MakeLayout(codepoints, s, fontSizeUsed_, true);
+    StyledText styled = StyledOf(text, s);
+    fontSizeUsed_ = s.resizeTextForBestFit ? BestFitSize(styled, s) : s.fontSize;
+    const Layout layout = MakeLayout(styled, s, fontSizeUsed_, true);
     const std::size_t visible = VisibleLineCount(layout, s);
 
     const float scale = Scale(s);
-    const int pixelSize = RenderSize(fontSizeUsed_, scale);
-    const bool bold = Bold(s);
-    const bool italic = s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic;
     FontAtlas& atlas = FontAtlas::For(*s.font);
     std::vector<GlyphKey> keys;
     for (std::size_t l = 0; l < visible; ++l) {
         for (std::size_t i = layout.lines[l].start; i < layout.lines[l].end; ++i) {
-            keys.push_back({layout.chars[i].font, layout.chars[i].codepoint, pixelSize, bold});
+            const Shaped& c = layout.chars[i];
+            keys.push_back({c.font, c.codepoint, c.pixelSize, Bold(s) || c.style->bold});
         }
     }
     atlas.Request(keys);
@@ -265,19 +314,25 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
                       : Row(s.textAnchor) == 1 ? boxBottom + (boxH + block) / 2
                                                : boxBottom + block;
     float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
+    float lineOffset = 0;
     for (std::size_t l = 0; l < visible; ++l) {
         const Line& line = layout.lines[l];
-        const float lineTop = std::round(top - static_cast<float>(l) * layout.pitch);
-        const float baseline = lineTop - std::round(layout.ascent);
+        const float lineTop = std::round(top - lineOffset);
+        lineOffset += layout.pitch(l);
+        const float baseline = lineTop - std::round(line.ascent);
         const float x0 = Column(s.textAnchor) == 0   ? boxLeft
                          : Column(s.textAnchor) == 1 ? boxLeft + (boxW - line.width) / 2
                                                      : boxLeft + boxW - line.width;
-        lines_.push_back({static_cast<int>(line.start), layout.lineHeight / scale, lineTop / scale});
+        lines_.push_back({static_cast<int>(line.start), line.height / scale, lineTop / scale});
         float pen = std::round(x0);
         for (std::size_t i = line.start; i < line.end; ++i) {
             const Shaped& c = layout.chars[i];
-            characters_.push_back({{pen / scale, lineTop / scale}, c.advance / scale});
-            const AtlasGlyph* g = atlas.Find({c.font, c.codepoint, pixelSize, bold});
+            characters_.push_back({{pen / scale, lineTop / scale}, c.advance / scale, static_cast<int>(i),
+                                   static_cast<int>(l)});
+            const bool bold = Bold(s) || c.style->bold;
+            const bool italic = Italic(s) || c.style->italic;
+            const Color32 color = c.style->color ? MultipliedAlpha(*c.style->color, s.color.a) : s.color;
+            const AtlasGlyph* g = atlas.Find({c.font, c.codepoint, c.pixelSize, bold});
             if (g && g->width > 0) {
                 const float left = std::round(pen) + static_cast<float>(g->left);
                 const float glyphTop = baseline + static_cast<float>(g->top);
@@ -287,7 +342,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
                     UIVertex vertex;
                     const float slant = italic ? (y - baseline) * kItalicSlant : 0.0f;
                     vertex.position = {(x + slant) / scale, y / scale, 0};
-                    vertex.color = s.color;
+                    vertex.color = color;
                     vertex.uv0 = {u, v};
                     verts_.push_back(vertex);
                 };
@@ -305,7 +360,22 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     }
     if (!verts_.empty())
         rectExtents_ = {minX / scale, minY / scale, (maxX - minX) / scale, (maxY - minY) / scale};
+    links_ = std::move(styled.links);
     return true;
+}
+
+int TextGenerator::FindLinkAt(Vector2 point) const {
+    for (const UICharInfo& c : characters_) {
+        const UILineInfo& line = lines_[static_cast<std::size_t>(c.line)];
+        const bool inside = point.x >= c.cursorPos.x && point.x < c.cursorPos.x + c.charWidth &&
+                            point.y <= line.topY && point.y > line.topY - line.height;
+        if (!inside) continue;
+        for (std::size_t l = 0; l < links_.size(); ++l) {
+            if (c.index >= links_[l].first && c.index < links_[l].last) return static_cast<int>(l);
+        }
+        return -1;
+    }
+    return -1;
 }
 
 }  // namespace Engine

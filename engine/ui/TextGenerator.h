@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Rect.h"
+#include "engine/ui/StyledText.h"
 #include "engine/ui/TextGenerationSettings.h"
 #include "engine/ui/UIVertex.h"
 
@@ -14,11 +15,14 @@ namespace Engine {
 class Font;
 
 // Lays text out with the fonts' real glyph metrics: a character missing from the font comes
-// from the first fallback font that has it (CJK from the Droid fallback by default); lines
+// from the first of the settings' fallback fonts, then of the global ones (CJK from the Droid
+// fallback by default), that has it; lines
 // break at newlines and, when wrapping, at spaces and around CJK characters (a word wider
 // than the box breaks between characters); lines are spaced by the font's line height times
-// lineSpacing; the block is aligned in the box; with truncation, lines below the box are
-// dropped. The vertices are one quad per visible glyph, in the glyph atlas of the text's font.
+// lineSpacing (a line with larger characters is taller); the block is aligned in the box; with
+// truncation, lines below the box are dropped. Rich text may size, colour, embolden, slant and link
+// single characters (RichTextMarkup). The vertices are one quad per visible glyph, in the glyph
+// atlas of the text's font.
 class TextGenerator {
 public:
     // "DejaVuSans" from the system fonts.
@@ -38,6 +42,10 @@ public:
     const std::vector<UICharInfo>& characters() const { return characters_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
     int fontSizeUsedForBestFit() const { return fontSizeUsed_; }
+    // The links of a rich text, in the order they open.
+    const std::vector<TextLinkSpan>& links() const { return links_; }
+    // The link under a point (rect units, relative to the pivot), -1 for none.
+    int FindLinkAt(Vector2 point) const;
     // The box around the visible glyphs.
     Rect rectExtents() const { return rectExtents_; }
     // The atlas version the vertices refer to.
@@ -47,6 +55,7 @@ private:
     std::vector<UIVertex> verts_;
     std::vector<UILineInfo> lines_;
     std::vector<UICharInfo> characters_;
+    std::vector<TextLinkSpan> links_;
     int fontSizeUsed_ = 0;
     Rect rectExtents_;
     int atlasVersion_ = -1;

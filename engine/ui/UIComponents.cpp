@@ -19,6 +19,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/RichText3D.h"
+#include "engine/ui/RichTextFontAsset.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -34,6 +37,9 @@ void UIComponents::Register() {
     Image::Register();
     RawImage::Register();
     Text::Register();
+    RichText::Register();
+    RichText3D::Register();
+    RichTextFontAsset::Register();
     Button::Register();
     Slider::Register();
     ContentSizeFitter::Register();

@@ -69,3 +69,14 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 }  // namespace Engine
+
+namespace Engine {
+
+std::string EncodeUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) AppendUtf8(out, c);
+    return out;
+}
+
+}  // namespace Engine
