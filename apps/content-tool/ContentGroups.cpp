@@ -1,12 +1,13 @@
 #include "apps/content-tool/ContentGroups.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/JsonReader.h"
 
 namespace ContentTool {
 namespace {
@@ -94,11 +95,9 @@ ContentGroups ContentGroups::Load(const std::filesystem::path& file) {
 
 ContentGroups ContentGroups::Parse(std::string_view json) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError())
-        throw GroupsFileError(std::string("The groups file is not JSON: ") +
-                              rapidjson::GetParseError_En(doc.GetParseError()) + " (offset " +
-                              std::to_string(doc.GetErrorOffset()) + ")");
+    if (const auto error = Engine::JsonReader::Parse(doc, json))
+        throw GroupsFileError("The groups file is not JSON: " + error->reason + " (offset " +
+                              std::to_string(error->offset) + ")");
     if (!doc.IsObject()) throw GroupsFileError("The groups file is not a JSON object");
     CheckKeys(doc, kFileKeys, "groups file");
     ContentGroups groups;

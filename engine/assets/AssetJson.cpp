@@ -1,20 +1,18 @@
 #include "engine/assets/AssetJson.h"
 
 #include <fmt/format.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 
 #include "engine/assets/AssetFormatError.h"
+#include "engine/core/JsonReader.h"
 
 namespace Engine {
 
 rapidjson::Document AssetJson::Parse(std::string_view text) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError()) {
-        throw AssetFormatError(fmt::format("JSON error at offset {}: {}", doc.GetErrorOffset(),
-                                           rapidjson::GetParseError_En(doc.GetParseError())));
+    if (const auto error = JsonReader::Parse(doc, text)) {
+        throw AssetFormatError(fmt::format("JSON error at offset {}: {}", error->offset, error->reason));
     }
     if (!doc.IsObject()) throw AssetFormatError("expected a JSON object");
     return doc;

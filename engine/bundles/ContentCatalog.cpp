@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
+#include "engine/core/JsonReader.h"
 
 namespace Engine {
 namespace {
@@ -96,9 +97,9 @@ CatalogAsset ReadAsset(const Json& item, std::size_t index) {
 
 ContentCatalog ContentCatalog::Parse(std::string_view json) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError())
-        throw CatalogFormatError("Catalog is not JSON (offset " + std::to_string(doc.GetErrorOffset()) + ")");
+    if (const auto error = Engine::JsonReader::Parse(doc, json))
+        throw CatalogFormatError("Catalog is not JSON (offset " + std::to_string(error->offset) + ": " +
+                                 error->reason + ")");
     if (!doc.IsObject()) throw CatalogFormatError("Catalog is not a JSON object");
     const Json& format = Member(doc, "format", "catalog");
     if (!format.IsInt() || format.GetInt() != kFormat)

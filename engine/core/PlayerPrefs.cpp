@@ -1,11 +1,11 @@
 #include "engine/core/PlayerPrefs.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <array>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -13,6 +13,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 
 namespace Engine {
 
@@ -106,23 +107,38 @@ int ReadSections(const rapidjson::Document& document, std::map<std::string, Valu
     return skipped;
 }
 
+// The file is renamed rather than left to be replaced by the next save, so that what it held can
+// still be recovered by hand.
+// "PlayerPrefs.unreadable-<time>.json", numbered when one of that second is already there.
+std::filesystem::path AsidePath(const std::filesystem::path& path) {
+    const std::string base = path.stem().string() + ".unreadable-" + std::to_string(std::time(nullptr));
+    std::filesystem::path aside = path.parent_path() / (base + path.extension().string());
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(aside, error); ++n) {
+        aside = path.parent_path() / (base + "-" + std::to_string(n) + path.extension().string());
+    }
+    return aside;
+}
+
+void KeepAside(const std::filesystem::path& path, const std::string& reason) {
+    const std::filesystem::path aside = AsidePath(path);
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    const std::string kept = error ? "cannot keep it aside (" + error.message() + ")" : "kept as " + aside.string();
+    Debug::LogError("[PlayerPrefs] " + path.string() + " is unreadable (" + reason + "); " + kept +
+                    ", starting empty");
+}
+
 void Load(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return;
     const std::optional<std::string> text = ReadFile(path);
-    if (!text) {
-        Debug::LogError("[PlayerPrefs] cannot read " + path.string() + ", starting empty");
-        return;
-    }
+    if (!text) return KeepAside(path, "cannot be read");
     rapidjson::Document document;
-    document.Parse<kParseFlags>(text->data(), text->size());
-    if (document.HasParseError() || !document.IsObject()) {
-        const std::string reason = document.HasParseError()
-                                       ? std::string(rapidjson::GetParseError_En(document.GetParseError())) +
-                                             " at offset " + std::to_string(document.GetErrorOffset())
-                                       : std::string("not a JSON object");
-        Debug::LogError("[PlayerPrefs] " + path.string() + " is unreadable (" + reason + "), starting empty");
-        return;
+    const auto parseError = JsonReader::Parse<kParseFlags>(document, *text);
+    if (parseError || !document.IsObject()) {
+        return KeepAside(path, parseError ? parseError->reason + " at offset " + std::to_string(parseError->offset)
+                                          : std::string("not a JSON object"));
     }
     if (const int skipped = ReadSections(document, State().values); skipped > 0) {
         Debug::LogWarning("[PlayerPrefs] skipped " + std::to_string(skipped) + " malformed entries in " +

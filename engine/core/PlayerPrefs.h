@@ -17,7 +17,8 @@ class PlayerPrefs {
     static constexpr std::string_view kFileName = "PlayerPrefs.json";
 
     // Reads the file in `folder` (created when missing), replacing whatever is in memory. An
-    // unreadable file is logged as an error and the prefs start empty. Closes a previous folder.
+    // unreadable file is renamed aside ("PlayerPrefs.unreadable-<time>.json"), logged as an error,
+    // and the prefs start empty. Closes a previous folder.
     static void Open(const std::filesystem::path& folder);
     // Saves, then forgets the folder and the values.
     static void Close();

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include <type_traits>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RecordRegistry.h"
 
@@ -315,11 +315,8 @@ private:
 
 SceneDocument SceneDocument::Parse(std::string_view json, std::string_view sourceName) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
     DocReader reader(sourceName);
-    if (doc.HasParseError()) {
-        reader.Fail(fmt::format("offset {}", doc.GetErrorOffset()), rapidjson::GetParseError_En(doc.GetParseError()));
-    }
+    if (const auto error = JsonReader::Parse(doc, json)) reader.Fail(fmt::format("offset {}", error->offset), error->reason);
     if (!doc.IsObject() || !doc.HasMember("objects") || !doc["objects"].IsArray()) {
         reader.Fail("", "expected {\"objects\": [...]}");
     }

@@ -38,6 +38,8 @@ bool NetworkClient::Startup() {
     CheckNative(netlib_set_queue_task_callback(&ProxyQueueTask), "netlib_set_queue_task_callback");
     CheckNative(netlib_set_parse_message_id_callback(&ProxyParseMessageId),
                 "netlib_set_parse_message_id_callback");
+    // A development server's own CA when the package names one; the system's otherwise.
+    CheckNative(netlib_set_ca_file(PackageSettings::Current().net.caFile.c_str()), "netlib_set_ca_file");
     LoadChannels();
     return netlib_startup();
 }

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <set>
 
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 
 namespace {
 
@@ -105,10 +105,8 @@ private:
 DeviceProfile DeviceProfile::Parse(std::string_view json, std::string_view sourceName) {
     const ProfileReader reader(sourceName);
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
-    if (document.HasParseError()) {
-        reader.Fail(fmt::format("offset {}", document.GetErrorOffset()),
-                    rapidjson::GetParseError_En(document.GetParseError()));
+    if (const auto error = Engine::JsonReader::Parse(document, json)) {
+        reader.Fail(fmt::format("offset {}", error->offset), error->reason);
     }
     if (!document.IsObject()) reader.Fail("(root)", "expected an object");
     DeviceProfile profile;

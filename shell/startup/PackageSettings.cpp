@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/FileUtil.h"
 
@@ -29,19 +29,16 @@ PackageSettings& CurrentSlot() {
     return current;
 }
 
+// Typed reads of the checked document; every failure names the key.
 class SettingsReader {
 public:
-    explicit SettingsReader(std::string_view source) : source_(source) {}
+    explicit SettingsReader(const SettingsDocument& doc) : doc_(doc) {}
 
-    [[noreturn]] void Fail(std::string_view key, std::string_view problem) const {
-        throw SettingsError(fmt::format("{}: {}: {}", source_, key, problem));
-    }
+    [[noreturn]] void Fail(std::string_view key, std::string_view problem) const { doc_.Fail(key, problem); }
 
     const Json* Section(const Json& root, const char* name) const {
         auto it = root.FindMember(name);
-        if (it == root.MemberEnd()) return nullptr;
-        if (!it->value.IsObject()) Fail(name, "expected an object");
-        return &it->value;
+        return it == root.MemberEnd() ? nullptr : &it->value;
     }
 
     // Secrets: the message names the rule, never the value.
@@ -75,7 +72,7 @@ public:
     }
 
 private:
-    std::string source_;
+    const SettingsDocument& doc_;
 };
 
 bool IsPrintableAscii(std::string_view s) {
@@ -86,23 +83,33 @@ bool IsDigits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// "127.0.0.1", "localhost" or "[::1]", with or without a port and path.
+bool IsLoopbackHost(std::string_view rest) {
+    const std::string_view host = rest.substr(0, rest.find_first_of(":/"));
+    if (rest.starts_with("[::1]")) return rest.size() == 5 || rest[5] == ':' || rest[5] == '/';
+    const bool dottedQuad = std::count(host.begin(), host.end(), '.') == 3 &&
+                            std::all_of(host.begin(), host.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    return host == "localhost" || (host.starts_with("127.") && dottedQuad);
+}
+
+// https:// anywhere; plain http:// only to a development server on this machine.
+bool IsHostUrl(std::string_view url) {
+    if (url.ends_with("/") || !IsPrintableAscii(url)) return false;
+    if (url.starts_with("https://")) return url.size() > 8;
+    return url.starts_with("http://") && IsLoopbackHost(url.substr(7));
+}
+
 void ValidateChannel(const NetChannelSettings& channel, const char* name, bool hasTestHost,
                      const SettingsReader& reader) {
-    // Plain http only to this machine's loopback address (the development server), never off it.
-    const auto isHttpsUrl = [](std::string_view url) {
-        const bool secure = url.size() > 8 && url.starts_with("https://");
-        const bool loopback = url.starts_with("http://127.0.0.1:") && url.size() > 17 && IsDigits(url.substr(17));
-        return (secure || loopback) && !url.ends_with("/") && IsPrintableAscii(url);
-    };
+    constexpr const char* kRule = "an https:// URL (http:// only for a loopback host) without a trailing /";
     if (!channel.key.starts_with("http://") || channel.key.size() <= 7 || !IsPrintableAscii(channel.key)) {
         reader.Fail(fmt::format("net.{}.key", name), "must be \"http://\" followed by a host name");
     }
-    if (hasTestHost && !isHttpsUrl(channel.testHost)) {
-        reader.Fail(fmt::format("net.{}.testHost", name), "must be an https:// URL (or http://127.0.0.1:port) without a trailing /");
+    if (hasTestHost && !IsHostUrl(channel.testHost)) {
+        reader.Fail(fmt::format("net.{}.testHost", name), fmt::format("must be {}", kRule));
     }
     for (const std::string& mirror : channel.mirrors) {
-        if (!isHttpsUrl(mirror))
-            reader.Fail(fmt::format("net.{}.mirrors", name), "must be https:// URLs (or http://127.0.0.1:port) without a trailing /");
+        if (!IsHostUrl(mirror)) reader.Fail(fmt::format("net.{}.mirrors", name), fmt::format("each must be {}", kRule));
     }
 }
 
@@ -167,22 +174,26 @@ PackageSettings PackageSettings::Defaults() {
     return settings;
 }
 
-PackageSettings PackageSettings::Load(const std::filesystem::path& packageDir) {
+PackageSettings PackageSettings::Load(const std::filesystem::path& packageDir,
+                                      const std::vector<SettingOverride>& overrides) {
     const std::filesystem::path file = packageDir / kFileName;
-    if (!std::filesystem::exists(file)) return Defaults();
-    const auto text = Engine::ReadFile(file);
+    std::optional<std::string> text = std::string("{}");
+    if (std::filesystem::exists(file)) text = Engine::ReadFile(file);
     if (!text) throw SettingsError(fmt::format("{}: cannot be read", file.string()));
-    return Parse(*text, file.string());
+    PackageSettings settings = Parse(*text, file.string(), overrides);
+    std::string& caFile = settings.net.caFile;
+    if (!caFile.empty()) caFile = (packageDir / caFile).string();
+    if (!caFile.empty() && !std::filesystem::is_regular_file(caFile)) {
+        throw SettingsError(fmt::format("net.caFile: {} is not a file", caFile));
+    }
+    return settings;
 }
 
-PackageSettings PackageSettings::Parse(std::string_view json, std::string_view sourceName) {
-    SettingsReader reader(sourceName);
-    rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError()) {
-        reader.Fail(fmt::format("offset {}", doc.GetErrorOffset()), rapidjson::GetParseError_En(doc.GetParseError()));
-    }
-    if (!doc.IsObject()) reader.Fail("/", "expected an object");
+PackageSettings PackageSettings::Parse(std::string_view json, std::string_view sourceName,
+                                       const std::vector<SettingOverride>& overrides) {
+    const SettingsDocument document(json, std::string(sourceName), overrides);
+    const SettingsReader reader(document);
+    const Json& doc = document.root();
     PackageSettings settings = Defaults();
     if (const Json* storage = reader.Section(doc, "storage")) {
         reader.ReadSecret(*storage, "storage", "fileCipherKey", settings.storage.fileCipherKey);
@@ -196,6 +207,7 @@ PackageSettings PackageSettings::Parse(std::string_view json, std::string_view s
         reader.ReadChannel(*net, "control", settings.net.control);
         reader.ReadString(*net, "net", "testDomainSuffix", settings.net.testDomainSuffix);
         reader.ReadSecret(*net, "net", "signatureSecret", settings.net.signatureSecret);
+        reader.ReadString(*net, "net", "caFile", settings.net.caFile);
     }
     if (const Json* lua = reader.Section(doc, "lua")) reader.ReadString(*lua, "lua", "cdnUrl", settings.lua.cdnUrl);
     Validate(settings, reader);

@@ -2,14 +2,12 @@
 
 #include <array>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
-class SettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+#include "shell/startup/SettingsDocument.h"
+#include "shell/startup/SettingsError.h"
 
 // Secrets of local storage. Never logged or shown.
 struct StorageSettings {
@@ -21,7 +19,8 @@ struct StorageSettings {
 
 // Back-end endpoints of the network layer. A channel key is the URL prefix that scripts and the shell
 // write request URLs with; the library routes it to the channel's hosts (one in test mode, three
-// mirrors in production). Hosts are "https://" URLs without a trailing "/".
+// mirrors in production). Hosts are "https://" URLs without a trailing "/"; a development server
+// on this machine may be "http://127.0.0.1:PORT" (or localhost, [::1]).
 struct NetChannelSettings {
     std::string key;
     std::string testHost;  // not used for the business channel
@@ -38,6 +37,9 @@ struct NetSettings {
     std::string testDomainSuffix;
     // Shared with the API server for request signatures: 61 printable ASCII characters. Never logged.
     std::string signatureSecret;
+    // PEM file of the certificate authorities https peers are verified against in place of the
+    // system's (a development server's own CA); empty: the system's. Relative to the package.
+    std::string caFile;
 };
 
 // Developer tools of the Lua host.
@@ -48,15 +50,18 @@ struct LuaSettings {
 };
 
 // Deployment settings of a package: "<package>/settings.json". Every value has its development
-// value as default; a file gives only what differs. Unknown keys are left for newer builds.
+// value as default; a file gives only what differs. Unknown and repeated keys are refused.
 class PackageSettings {
 public:
     static constexpr std::string_view kFileName = "settings.json";
 
     static PackageSettings Defaults();
-    // Missing file: the defaults. Throws SettingsError naming the file and the key for bad input.
-    static PackageSettings Load(const std::filesystem::path& packageDir);
-    static PackageSettings Parse(std::string_view json, std::string_view sourceName);
+    // Missing file: the defaults; then the run's overrides. Throws SettingsError naming the file (or
+    // --set) and the key for bad input.
+    static PackageSettings Load(const std::filesystem::path& packageDir,
+                                const std::vector<SettingOverride>& overrides = {});
+    static PackageSettings Parse(std::string_view json, std::string_view sourceName,
+                                 const std::vector<SettingOverride>& overrides = {});
 
     // The settings of the running package (the defaults until the host sets them).
     static const PackageSettings& Current();

@@ -17,6 +17,7 @@
 #include "shell/assets/PathHelper.h"
 #include "shell/storage/FileHelper.h"
 #include "shell/storage/StringDictFormat.h"
+#include "engine/core/JsonReader.h"
 
 namespace {
 
@@ -157,8 +158,7 @@ bool StringDictStore::IsSaved(const std::string&, const std::string&) const {
 
 StringDictStore::Dict StringDictStore::ParseJsonObject(std::string_view json) {
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (Engine::JsonReader::Parse(document, json) || !document.IsObject()) {
         throw std::invalid_argument("FromJson expects a JSON object of text values");
     }
     Dict entries;

@@ -167,6 +167,29 @@ TEST_F(PlayerPrefsTest, UnreadableMainFileIsLoggedAndThePrefsStartEmpty) {
     }
 }
 
+TEST_F(PlayerPrefsTest, UnreadableMainFileIsKeptAsideBeforeTheNextSave) {
+    const std::string deep = "{\"int\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& content : {std::string("{\"int\": {\"level\": 1"), deep}) {
+        PlayerPrefs::Close();
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        std::ofstream(mainFile(), std::ios::binary) << content;
+
+        PlayerPrefs::Open(folder());
+        PlayerPrefs::SetInt("level", 5);
+        ASSERT_TRUE(PlayerPrefs::Save());
+
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+            if (entry.path().filename().string().starts_with("PlayerPrefs.unreadable-")) aside.push_back(entry.path());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(Engine::ReadFile(aside[0]), content);
+        EXPECT_TRUE(LoggedErrorMentioning("kept as " + aside[0].string()));
+    }
+    EXPECT_TRUE(LoggedErrorMentioning("nested deeper than"));
+}
+
 TEST_F(PlayerPrefsTest, MalformedEntriesAreSkippedAndTheRestIsKept) {
     PlayerPrefs::Close();
     std::ofstream(mainFile()) << R"({"int": {"a": 1, "b": "two", "c": 1.5}, "float": {"d": 0.25, "e": "x"},

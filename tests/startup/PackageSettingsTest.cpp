@@ -16,7 +16,7 @@ TEST(PackageSettingsTest, MissingFileOrKeysGiveTheDevelopmentValues) {
     EXPECT_EQ(missing.storage.fileCipherKey, kDevCipherKey);
     EXPECT_EQ(missing.storage.desKey, "46025718");
 
-    const PackageSettings partial = PackageSettings::Parse(R"({"storage": {"desKey": "12345678"}, "later": 1})", "s");
+    const PackageSettings partial = PackageSettings::Parse(R"({"storage": {"desKey": "12345678"}})", "s");
     EXPECT_EQ(partial.storage.fileCipherKey, kDevCipherKey);
     EXPECT_EQ(partial.storage.desKey, "12345678");
 }
@@ -35,6 +35,15 @@ TEST(PackageSettingsTest, BadValuesAreRefusedWithoutShowingSecrets) {
         {R"({"storage": {"fileCipherKey": "tooShortSecret"}})", "storage.fileCipherKey: must be 61 printable ASCII"},
         {R"({"storage": {"desKey": "1234abcd"}})", "storage.desKey: must be 8 ASCII digits"},
         {R"({"storage": {"desKey": 12345678}})", "storage.desKey: expected a string"},
+        // A typo must not leave the development key in a shipped package.
+        {R"({"storage": {"fileCipherkey": "x"}})", "storage.fileCipherkey: unknown key"},
+        {R"({"later": 1})", "later: unknown key"},
+        {R"({"net": {"content": {"mirror": []}}})", "net.content.mirror: unknown key"},
+        {R"({"storage": {"desKey": "12345678", "desKey": "87654321"}})", "storage.desKey: duplicate key"},
+        {R"({"net": {}, "net": {}})", "net: duplicate key"},
+        {R"({"net": {"content": {"testHost": "http://cdn.example"}}})", "net.content.testHost: must be an https://"},
+        {R"({"net": {"content": {"testHost": "http://127.0.0.1.evil.example"}}})", "net.content.testHost"},
+        {R"({"net": {"caFile": 3}})", "net.caFile: expected a string"},
     };
     for (const auto& [json, expected] : cases) {
         try {
@@ -46,6 +55,64 @@ TEST(PackageSettingsTest, BadValuesAreRefusedWithoutShowingSecrets) {
             EXPECT_THAT(e.what(), testing::Not(testing::HasSubstr("tooShortSecret")));
             EXPECT_THAT(e.what(), testing::Not(testing::HasSubstr("1234abcd")));
         }
+    }
+}
+
+TEST(PackageSettingsTest, DeeplyNestedFileIsRefusedNotACrash) {
+    const std::string deep = R"({"net": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_THAT([&] { PackageSettings::Parse(deep, "pkg/settings.json"); },
+                testing::ThrowsMessage<SettingsError>(testing::HasSubstr("nested deeper than")));
+}
+
+TEST(PackageSettingsTest, LoopbackDevelopmentServersMayBePlainHttp) {
+    const PackageSettings settings = PackageSettings::Parse(R"({"net": {"content": {
+        "testHost": "http://127.0.0.1:8080",
+        "mirrors": ["http://localhost:8080", "http://[::1]:8080/cdn", "https://cdn.example"]}}})",
+                                                            "s");
+    EXPECT_EQ(settings.net.content.testHost, "http://127.0.0.1:8080");
+    EXPECT_EQ(settings.net.content.mirrors[1], "http://[::1]:8080/cdn");
+}
+
+TEST(PackageSettingsTest, CaFileIsTakenFromThePackageAndMustExist) {
+    vantle::test::TempDir dir;
+    std::ofstream(dir / "settings.json") << R"({"net": {"caFile": "dev-ca.pem"}})";
+    EXPECT_THAT([&] { PackageSettings::Load(dir.path()); },
+                testing::ThrowsMessage<SettingsError>(testing::HasSubstr("net.caFile")));
+    std::ofstream(dir / "dev-ca.pem") << "-----BEGIN CERTIFICATE-----\n";
+    EXPECT_EQ(PackageSettings::Load(dir.path()).net.caFile, (dir / "dev-ca.pem").string());
+}
+
+// One run's --set: dotted keys, JSON values or plain text, checked like the file.
+TEST(PackageSettingsTest, OverridesReplaceKeysForOneRun) {
+    const std::vector<SettingOverride> overrides = {
+        {"net.content.mirrors", R"(["https://a.example", "https://b.example", "http://127.0.0.1:9"])"},
+        {"storage.desKey", "11112222"},          // plain text, though it reads as a JSON number
+        {"net.testDomainSuffix", R"(".dev.example")"},  // a JSON string
+        {"net.signOn", R"({"testHost": "http://localhost:7000"})"},
+    };
+    const PackageSettings settings =
+        PackageSettings::Parse(R"({"storage": {"desKey": "87654321"}})", "pkg/settings.json", overrides);
+    EXPECT_EQ(settings.net.content.mirrors[2], "http://127.0.0.1:9");
+    EXPECT_EQ(settings.storage.desKey, "11112222");
+    EXPECT_EQ(settings.net.testDomainSuffix, ".dev.example");
+    EXPECT_EQ(settings.net.signOn.testHost, "http://localhost:7000");
+    EXPECT_EQ(settings.storage.fileCipherKey, kDevCipherKey);
+}
+
+TEST(PackageSettingsTest, BadOverridesAreRefusedNamingTheKey) {
+    const std::pair<SettingOverride, const char*> cases[] = {
+        {{"net.contnet.mirrors", "[]"}, "--set net.contnet.mirrors: unknown key"},
+        {{"storage", "{\"desky\": \"1\"}"}, "--set storage.desky: unknown key"},
+        {{"net.content.mirrors", "[\"https://a\"]"}, "--set net.content.mirrors: expected an array of 3 strings"},
+        {{"net.content.mirrors", "https://a"}, "--set net.content.mirrors: the value is not JSON"},
+        {{"net.content.testHost", "ftp://a"}, "--set net.content.testHost: must be an https://"},
+        {{"storage.desKey", "tooShortSecret"}, "--set storage.desKey: must be 8 ASCII digits"},
+    };
+    for (const auto& [change, expected] : cases) {
+        EXPECT_THAT([&] { PackageSettings::Parse("{}", "pkg/settings.json", {change}); },
+                    testing::ThrowsMessage<SettingsError>(testing::AllOf(
+                        testing::HasSubstr(expected), testing::Not(testing::HasSubstr("tooShortSecret")))))
+            << change.key << "=" << change.value;
     }
 }
 
