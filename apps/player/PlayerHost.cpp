@@ -2,19 +2,26 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "apps/player/LocalizationBootStage.h"
-#include "apps/player/PlayerBindings.h"
+#include "apps/player/PlayerBinders.h"
 #include "apps/player/PlayerLuaHost.h"
+#include "apps/player/PlayerSignals.h"
 #include "apps/player/PlayerStatus.h"
+#include "apps/player/UserError.h"
 #include "engine/bundles/ContentSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/ConsoleSink.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Exception.h"
 #include "engine/core/FileSink.h"
 #include "engine/core/Runtime.h"
-#include "engine/bundles/ContentSystem.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/NetworkReachabilityProbe.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -23,35 +30,50 @@
 #include "shell/diagnostics/CSErrorMonitor.h"
 #include "shell/diagnostics/ForceRestartWindow.h"
 #include "shell/diagnostics/InGameProfiler.h"
-#include "shell/diagnostics/LuaBindings.h"
 #include "shell/diagnostics/PerformanceInfo.h"
-#include "shell/foundation/LuaBindings.h"
-#include "shell/lua/LuaEnvBinders.h"
 #include "shell/localization/ContentSystemLocalizationContent.h"
-#include "shell/localization/LuaBindings.h"
 #include "shell/localization/RegisterLocalization.h"
 #include "shell/lua/LuaHostComponents.h"
-#include "shell/lua/RemoteCodeBindings.h"
-#include "shell/net/LuaBindings.h"
 #include "shell/net/NetLibManager.h"
 #include "shell/sdk/AndroidHost.h"
-#include "shell/sdk/LuaBindings.h"
-#include "shell/startup/LuaBindings.h"
 #include "shell/startup/PackageSettings.h"
 #include "shell/startup/ProjectConfig.h"
 #include "shell/ui/EaseSlider.h"
-#include "shell/ui/LuaBindings.h"
 #include "shell/ui/PageScrollRect.h"
 #include "shell/ui/ScreenFitter.h"
 
+using Player::ReportUserError;
+
 namespace {
 constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 constexpr const char* kPackageDeviceProfile = "device.json";
+
+// Found at start rather than at the first save or at quit, when the data would be lost.
+bool CanWriteIn(const std::filesystem::path& folder, std::string& reason) {
+    const std::filesystem::path probe = folder / (".write-check-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && ::write(fd, "ok", 2) == 2;
+    if (!written) reason = std::strerror(errno);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+    }
+    return written;
 }
 
-void PlayerHost::InstallLogSinks() {
+}  // namespace
+
+bool PlayerHost::InstallLogSinks() {
     Engine::Debug::AddSink(std::make_shared<Engine::ConsoleSink>());
-    if (!options_.logFile.empty()) Engine::Debug::AddSink(std::make_shared<Engine::FileSink>(options_.logFile));
+    if (options_.logFile.empty()) return true;
+    try {
+        Engine::Debug::AddSink(std::make_shared<Engine::FileSink>(options_.logFile));
+    } catch (const Engine::Exception& e) {
+        ReportUserError(fmt::format("--log-file: {}", e.what()));
+        return false;
+    }
+    return true;
 }
 
 void PlayerHost::RegisterComponents() {
@@ -71,42 +93,37 @@ void PlayerHost::RegisterComponents() {
     Player::LocalizationBootStage::Register();
 }
 
-void PlayerHost::RegisterLuaBinders() {
-    LuaEnvBinders::Add(&BindFoundation);
-    LuaEnvBinders::Add(&BindStartup);
-    LuaEnvBinders::Add(&BindPlatform);
-    LuaEnvBinders::Add(&BindUi);
-    LuaEnvBinders::Add(&BindNet);
-    LuaEnvBinders::Add(&BindRemoteCode);
-    LuaEnvBinders::Add(&BindDiagnostics);
-    LuaEnvBinders::Add(&BindLocalization);
-    LuaEnvBinders::Add(&BindPlayer);
-}
-
-bool PlayerHost::PreparePackage() {
+int PlayerHost::PreparePackage() {
     const auto scene = options_.packageDir / "Scenes" / (options_.bootScene + ".scene.json");
     if (!std::filesystem::is_directory(options_.packageDir)) {
-        Engine::Debug::LogError(fmt::format("[Player] package folder {} does not exist", options_.packageDir.string()));
-        return false;
+        ReportUserError(fmt::format("package folder {} does not exist", options_.packageDir.string()));
+        return kExitFailure;
     }
     if (!std::filesystem::exists(scene)) {
-        Engine::Debug::LogError(fmt::format("[Player] boot scene {} is missing", scene.string()));
-        return false;
+        ReportUserError(fmt::format("boot scene {} is missing", scene.string()));
+        return kExitFailure;
     }
     try {
-        PackageSettings::SetCurrent(PackageSettings::Load(options_.packageDir));
+        PackageSettings::SetCurrent(PackageSettings::Load(options_.packageDir, options_.overrides));
     } catch (const SettingsError& e) {
-        Engine::Debug::LogError(fmt::format("[Player] {}", e.what()));
-        return false;
+        ReportUserError(e.what());
+        return e.fromOverride() ? kExitUsage : kExitFailure;
     }
+    return PrepareDataFolder() && InstallDeviceProfile() ? 0 : kExitFailure;
+}
+
+bool PlayerHost::PrepareDataFolder() const {
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
-        Engine::Debug::LogError(
-            fmt::format("[Player] data folder {} cannot be created: {}", options_.dataDir.string(), ec.message()));
+        ReportUserError(fmt::format("data folder {} cannot be created: {}", options_.dataDir.string(), ec.message()));
         return false;
     }
-    return InstallDeviceProfile();
+    if (std::string reason; !CanWriteIn(options_.dataDir, reason)) {
+        ReportUserError(fmt::format("data folder {} cannot be written: {}", options_.dataDir.string(), reason));
+        return false;
+    }
+    return true;
 }
 
 // --device, else the package's own profile, else the defaults: what the stand-in Android host
@@ -120,7 +137,7 @@ bool PlayerHost::InstallDeviceProfile() const {
         DeviceProfile profile = file.empty() ? DeviceProfile::Defaults() : DeviceProfile::Load(file);
         AndroidHost::Install(std::move(profile), options_.dataDir);
     } catch (const DeviceProfileError& e) {
-        Engine::Debug::LogError(fmt::format("[Player] {}", e.what()));
+        ReportUserError(e.what());
         return false;
     }
     const std::string source = file.empty() ? "(defaults)" : file.string();
@@ -129,11 +146,11 @@ bool PlayerHost::InstallDeviceProfile() const {
 }
 
 int PlayerHost::Run() {
-    InstallLogSinks();
-    if (!PreparePackage()) return kExitFailure;
+    if (!InstallLogSinks()) return kExitFailure;
+    if (const int code = PreparePackage(); code != 0) return code;
     if (options_.testMode) ProjectConfig::SetTestMode(true);
     RegisterComponents();
-    RegisterLuaBinders();
+    PlayerBinders::RegisterAll();
 
     // The process's content system outlives the engine (its scene provider is the engine's); the
     // boot routine initialises it, or a script does on demand (CS.Engine.ContentSystem.Initialize()).
@@ -148,6 +165,7 @@ int PlayerHost::Run() {
     Engine::Time::SetTargetFrameRate(options_.targetFrameRate);
     ApplyNetwork();
     LocalizationContent::Install(std::make_shared<ContentSystemLocalizationContent>());
+    Player::PlayerSignals::Install();
     Engine::Debug::Log(fmt::format("[Player] package {} (content {}{}), data {}", options_.packageDir.string(),
                                    ProjectConfig::CLIENT_INPACK_VERSION(),
                                    ProjectConfig::IS_TEST_MODE() ? ", test mode" : "", options_.dataDir.string()));
@@ -162,7 +180,8 @@ int PlayerHost::Run() {
     runtime.Run(options_.frames, options_.seconds);
     const bool shotFailed = !WriteScreenshot();
     const bool bootFailed = boot->failed() || shotFailed;
-    const int execCode = lua.ExecExitCode();
+    // A signal's quit is a normal end, whatever the --exec script had still to do.
+    const int execCode = Player::PlayerSignals::quitRequested() ? 0 : lua.ExecExitCode();
     runtime.Shutdown();
     LocalizationContent::Install(nullptr);
     return bootFailed ? kExitFailure : execCode;
@@ -182,7 +201,7 @@ bool PlayerHost::WriteScreenshot() const {
     if (options_.screenshotFile.empty()) return true;
     std::string error;
     if (!Engine::SoftwareRenderer::WriteScreenshot(options_.screenshotFile, &error)) {
-        Engine::Debug::LogError(fmt::format("[Player] screenshot: {}", error));
+        ReportUserError(fmt::format("screenshot: {}", error));
         return false;
     }
     Engine::Debug::Log(fmt::format("[Player] screenshot written to {}", options_.screenshotFile.string()));

@@ -16,13 +16,14 @@ public:
     int Run();
 
 private:
-    bool PreparePackage();
+    // 0, or the exit code: 1 for a package or folder that cannot be used, 2 for a bad --set.
+    int PreparePackage();
+    bool PrepareDataFolder() const;
     bool InstallDeviceProfile() const;
-    void InstallLogSinks();
+    bool InstallLogSinks();
     // --network, probed from the default route by default.
     void ApplyNetwork() const;
     static void RegisterComponents();
-    static void RegisterLuaBinders();
     bool StartLua(PlayerLuaHost& lua, const std::shared_ptr<Engine::AsyncOperation>& boot) const;
     bool WriteScreenshot() const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "apps/player/UserError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
@@ -50,7 +51,7 @@ LuaManager::LuaAssetsMap PlayerLuaHost::ReadScripts(const std::filesystem::path&
         if (!it->is_regular_file() || it->path().extension() != ".lua") continue;
         std::optional<std::string> text = Engine::ReadFile(it->path());
         if (!text) {
-            Engine::Debug::LogError(fmt::format("[Player] cannot read {}", it->path().string()));
+            Player::ReportUserError(fmt::format("cannot read {}", it->path().string()));
             continue;
         }
         const std::string module = ModuleName(std::filesystem::relative(it->path(), folder));
@@ -67,7 +68,7 @@ bool PlayerLuaHost::hasEntry() const {
 bool PlayerLuaHost::Start() {
     std::optional<std::string> entry = Engine::ReadFile(packageDir_ / kEntryFile);
     if (!entry) {
-        Engine::Debug::LogError(fmt::format("[Player] the package has no readable {}", kEntryFile));
+        Player::ReportUserError(fmt::format("the package has no readable {}", kEntryFile));
         return false;
     }
     entry_ = std::make_shared<Engine::TextAsset>("LuaEntry", std::move(*entry));
@@ -90,7 +91,7 @@ bool PlayerLuaHost::StartExec(const std::filesystem::path& file, std::shared_ptr
     execFile_ = file;
     const std::optional<std::string> source = Engine::ReadFile(file);
     if (!source) {
-        Engine::Debug::LogError(fmt::format("[Player] --exec {}: the file cannot be read", file.string()));
+        Player::ReportUserError(fmt::format("--exec {}: the file cannot be read", file.string()));
         return false;
     }
     LuaManager* manager = LuaManager::Instance();

@@ -1,32 +1,103 @@
 #include "apps/player/PlayerOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/Screen.h"
+#include "engine/render/FrameBuffer.h"
 
 namespace {
 
-// "WxH" with both sides at least 1 pixel.
+constexpr int kMaxFrameRate = 1000;
+constexpr double kMaxSeconds = 1e9;  // about 31 years
+
+// The whole text as an integer; nullopt when it is not one (or does not fit an int).
+std::optional<long long> WholeNumber(std::string_view text) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) return std::numeric_limits<long long>::max();
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Checks of option texts, in plain words (CLI11's own name the type's full range).
+CLI::Validator IntegerFrom(long long low, long long high, std::string what) {
+    return CLI::Validator(
+        [=](const std::string& text) -> std::string {
+            const auto value = WholeNumber(text);
+            if (!value) return "\"" + text + "\" is not a whole number";
+            if (*value < low || *value > high)
+                return fmt::format("{} must be {} to {} (got {})", what, low, high, text);
+            return "";
+        },
+        "");
+}
+
+CLI::Validator FrameRate() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            const auto value = WholeNumber(text);
+            if (!value) return "\"" + text + "\" is not a whole number";
+            if (*value != -1 && (*value < 1 || *value > kMaxFrameRate))
+                return fmt::format("the frame rate must be -1 (unpaced) or 1 to {} (got {})", kMaxFrameRate, text);
+            return "";
+        },
+        "");
+}
+
+CLI::Validator Seconds() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            double value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec == std::errc::invalid_argument || end != text.data() + text.size() || std::isnan(value))
+                return "\"" + text + "\" is not a number";
+            if (ec != std::errc() || value < 0 || value > kMaxSeconds)
+                return fmt::format("the seconds must be 0 to {:g} (got {})", kMaxSeconds, text);
+            return "";
+        },
+        "");
+}
+
+// "WxH" with both sides 1 to the largest frame the renderer holds.
 std::optional<std::pair<int, int>> ParseScreenSize(std::string_view text) {
     const std::size_t x = text.find('x');
     if (x == std::string_view::npos) return std::nullopt;
-    int width = 0;
-    int height = 0;
-    const std::string_view w = text.substr(0, x);
-    const std::string_view h = text.substr(x + 1);
-    const auto wr = std::from_chars(w.data(), w.data() + w.size(), width);
-    const auto hr = std::from_chars(h.data(), h.data() + h.size(), height);
-    const bool whole = wr.ec == std::errc() && wr.ptr == w.data() + w.size() && hr.ec == std::errc() &&
-                       hr.ptr == h.data() + h.size();
-    if (!whole || width < 1 || height < 1) return std::nullopt;
-    return std::pair{width, height};
+    const auto width = WholeNumber(text.substr(0, x));
+    const auto height = WholeNumber(text.substr(x + 1));
+    const auto fits = [](const std::optional<long long>& side) {
+        return side && *side >= 1 && *side <= Engine::FrameBuffer::kMaxSide;
+    };
+    if (!fits(width) || !fits(height)) return std::nullopt;
+    return std::pair{static_cast<int>(*width), static_cast<int>(*height)};
+}
+
+std::string CheckScreenSize(const std::string& text) {
+    if (ParseScreenSize(text)) return "";
+    return fmt::format("expected WxH with each side 1 to {} pixels, e.g. 1080x1920 (got {})",
+                       Engine::FrameBuffer::kMaxSide, text);
+}
+
+// "--set KEY=VALUE": the key is a dotted settings path.
+std::optional<SettingOverride> ParseOverride(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+    return SettingOverride{std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
+}
+
+// A path that must be a folder: named as a file when it is one.
+std::string CheckFolder(const std::string& text) {
+    return std::filesystem::exists(text) && !std::filesystem::is_directory(text) ? text + " is a file, not a folder"
+                                                                                 : "";
 }
 
 }  // namespace
@@ -54,16 +125,22 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     std::string execFile;
     std::string screenshotFile;
     std::string deviceFile;
+    std::vector<std::string> overrides;
 
     CLI::App app{"vantle-player: runs a game package headless"};
     app.add_option("--package", package, "Package folder (boot scene, resources, settings, content)")
-        ->capture_default_str();
-    app.add_option("--data-dir", data, "Persistent data folder (prefs, database, downloads)")->capture_default_str();
+        ->capture_default_str()
+        ->check(CheckFolder);
+    app.add_option("--data-dir", data, "Persistent data folder (prefs, database, downloads)")
+        ->capture_default_str()
+        ->check(CheckFolder);
     app.add_option("--boot-scene", options.bootScene, "Scene loaded first")->capture_default_str();
-    app.add_option("--frames", options.frames, "Stop after N frames (0: no limit)")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", options.seconds, "Stop after S seconds (0: no limit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Stop after N frames (0: no limit)")
+        ->check(IntegerFrom(0, std::numeric_limits<int>::max(), "the frame count"));
+    app.add_option("--seconds", options.seconds, "Stop after S seconds (0: no limit)")->check(Seconds());
     app.add_option("--fps", options.targetFrameRate, "Frame rate the loop is paced to (-1: unpaced)")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(FrameRate());
     app.add_option("--log-file", logFile, "Also write the log to this file");
     app.add_flag("--test-mode", options.testMode, "Run as a test build (IS_TEST_MODE)");
     app.add_option("--exec", execFile, "Run a Lua file as a coroutine once the Lua side is up, then quit")
@@ -71,7 +148,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     const std::string defaultScreen =
         std::to_string(Engine::Screen::kDefaultWidth) + "x" + std::to_string(Engine::Screen::kDefaultHeight);
     app.add_option("--screen", screen, "Screen size WxH in pixels (default: " + defaultScreen + ", a portrait phone)")
-        ->check([](const std::string& text) { return ParseScreenSize(text) ? "" : "expected WxH, e.g. 1080x1920"; });
+        ->check(CheckScreenSize);
     app.add_option("--screenshot", screenshotFile, "Write a PNG of the last frame to FILE at exit");
     app.add_option("--device", deviceFile, "Device profile FILE.json (default: the package's device.json)")
         ->check(CLI::ExistingFile);
@@ -81,6 +158,9 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
         ->capture_default_str();
     // The last of a repeated option wins, so wrapper scripts can give defaults.
     for (CLI::Option* option : app.get_options()) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--set", overrides, "Override a package setting for this run: KEY=VALUE, KEY a dotted path "
+                                       "(net.content.mirrors), VALUE JSON or plain text; repeatable")
+        ->check([](const std::string& text) { return ParseOverride(text) ? "" : "expected KEY=VALUE"; });
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -94,6 +174,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     options.execFile = execFile;
     options.screenshotFile = screenshotFile;
     options.deviceFile = deviceFile;
+    for (const std::string& text : overrides) options.overrides.push_back(*ParseOverride(text));
     if (const auto size = ParseScreenSize(screen)) Engine::Screen::SetResolution(size->first, size->second);
     return options;
 }

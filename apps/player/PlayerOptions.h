@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "shell/startup/SettingsDocument.h"
 
 // What the command line of vantle-player asks for.
 struct PlayerOptions {
@@ -18,6 +21,7 @@ struct PlayerOptions {
     std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit
     std::filesystem::path deviceFile;      // the device profile; empty: the package's device.json
     std::string network = "auto";          // Application.internetReachability: auto (probed), none, carrier, lan
+    std::vector<SettingOverride> overrides;  // --set: package settings changed for this run
 
     // Parses argv. On --help or a bad option returns nullopt with exitCode set (0 for help).
     static std::optional<PlayerOptions> Parse(int argc, char** argv, int& exitCode);

@@ -41,12 +41,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         const auto path = options_.dataPath / "Scenes" / (name + ".scene.json");
         auto text = ReadFile(path);
         if (!text) return nullptr;
-        try {
-            return std::make_shared<const SceneDocument>(SceneDocument::Parse(*text, path.string()));
-        } catch (const SceneFormatError& e) {
-            Debug::LogError(fmt::format("[Scene] {}", e.what()));
-            return nullptr;
-        }
+        return std::make_shared<const SceneDocument>(SceneDocument::Parse(*text, path.string()));
     });
 }
 
@@ -390,15 +385,26 @@ void Runtime::ApplyUnload(PendingLoad& request) {
     request.operation->Complete();
 }
 
-void Runtime::ApplyLoad(PendingLoad& request) {
-    std::shared_ptr<const SceneDocument> document = request.document ? request.document : FindScene(request.name);
-    if (!document) {
+// A malformed scene is the package's fault, not the engine's: one error naming the problem, no trace.
+std::shared_ptr<const SceneDocument> Runtime::FindRequestedScene(const PendingLoad& request) {
+    try {
+        if (request.document) return request.document;
+        if (auto document = FindScene(request.name)) return document;
         const std::string message =
             fmt::format("Scene '{}' couldn't be loaded because it is not in the package", request.name);
         Debug::LogError(message);
         request.operation->Fail(message);
-        return;
+    } catch (const SceneFormatError& e) {
+        const std::string message = fmt::format("[Scene] {}", e.what());
+        Debug::Write(LogType::Error, message, {});
+        request.operation->Fail(message);
     }
+    return nullptr;
+}
+
+void Runtime::ApplyLoad(PendingLoad& request) {
+    const std::shared_ptr<const SceneDocument> document = FindRequestedScene(request);
+    if (!document) return;
     if (request.mode == LoadSceneMode::Single) {
         std::vector<Scene*> old;
         for (const auto& scene : scenes_) {

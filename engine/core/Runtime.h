@@ -91,7 +91,8 @@ public:
     Event<Scene*, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
     Event<Scene*>& sceneUnloaded() { return sceneUnloaded_; }
     // Where named scenes come from; later providers are asked first. Default: the package's
-    // "Scenes/<name>.scene.json".
+    // "Scenes/<name>.scene.json". A provider gives nullptr for a scene it does not have and throws
+    // SceneFormatError for one it has that is malformed.
     using SceneProvider = std::function<std::shared_ptr<const SceneDocument>(const std::string& name)>;
     void AddSceneProvider(SceneProvider provider);
 
@@ -137,6 +138,7 @@ private:
     void RunFixedSteps();
     void ApplySceneRequests();
     void ApplyLoad(PendingLoad& load);
+    std::shared_ptr<const SceneDocument> FindRequestedScene(const PendingLoad& request);
     void ApplyUnload(PendingLoad& unload);
     void DestroyScene(Scene* scene);
     void RunPendingStarts();

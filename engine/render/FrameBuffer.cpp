@@ -18,8 +18,9 @@ std::uint8_t ToByte(float v) {
 }  // namespace
 
 FrameBuffer::FrameBuffer(int width, int height) : width_(width), height_(height) {
-    if (width < 1 || height < 1) {
-        throw std::invalid_argument("frame size " + std::to_string(width) + "x" + std::to_string(height));
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        throw std::invalid_argument("frame size " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " (1 to " + std::to_string(kMaxSide) + " pixels a side)");
     }
     rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
 }

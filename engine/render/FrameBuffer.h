@@ -15,7 +15,10 @@ namespace Engine {
 // screen and in textures.
 class FrameBuffer {
 public:
-    // Throws std::invalid_argument for a size below 1x1.
+    // The largest side the renderer and the PNG encoder hold (256 MiB at the most).
+    static constexpr int kMaxSide = 8192;
+
+    // Throws std::invalid_argument for a size below 1x1 or a side above kMaxSide.
     FrameBuffer(int width, int height);
 
     int width() const { return width_; }

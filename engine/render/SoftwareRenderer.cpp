@@ -1,6 +1,7 @@
 #include "engine/render/SoftwareRenderer.h"
 
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -83,7 +84,12 @@ void SoftwareRenderer::DrawGraphic(FrameBuffer& frame, Graphic& graphic, const C
 }
 
 bool SoftwareRenderer::WriteScreenshot(const std::filesystem::path& path, std::string* error) {
-    return RenderFrame().WritePNG(path, error);
+    try {
+        return RenderFrame().WritePNG(path, error);
+    } catch (const std::exception& e) {  // a screen the frame cannot hold, or no memory for it
+        if (error) *error = e.what();
+        return false;
+    }
 }
 
 }  // namespace Engine

@@ -64,7 +64,7 @@ void SettingsDocument::Fail(std::string_view key, std::string_view problem) cons
         return key == path || (key.starts_with(path) && key[path.size()] == '.');
     });
     const std::string source = overridden ? std::string("--set ") : source_ + ": ";
-    throw SettingsError(fmt::format("{}{}: {}", source, key, problem));
+    throw SettingsError(fmt::format("{}{}: {}", source, key, problem), overridden);
 }
 
 void SettingsDocument::CheckKeys(const rapidjson::Value& object, const std::string& prefix) const {

@@ -1,0 +1,18 @@
+# Every "void Bind<Name>(Scripting::LuaEnv& env);" a shell header declares must be in the player's
+# list or bound by LuaEnvBinders::BindAll itself.
+file(READ ${SOURCE_DIR}/apps/player/PlayerBinders.cpp list)
+file(READ ${SOURCE_DIR}/shell/lua/LuaEnvBinders.cpp builtin)
+file(GLOB_RECURSE headers ${SOURCE_DIR}/shell/*.h)
+set(missing "")
+foreach(header IN LISTS headers)
+  file(STRINGS ${header} declarations REGEX "^void Bind[A-Za-z]+\\(Scripting::LuaEnv& env\\);")
+  foreach(declaration IN LISTS declarations)
+    string(REGEX REPLACE "^void (Bind[A-Za-z]+)\\(.*" "\\1" binder "${declaration}")
+    if(NOT list MATCHES "&${binder}[,}]" AND NOT builtin MATCHES "    ${binder}\\(env\\);")
+      list(APPEND missing "${binder} (${header})")
+    endif()
+  endforeach()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "apps/player/PlayerBinders.cpp does not list: ${missing}")
+endif()
