@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "apps/ExitCodes.h"
 #include "apps/content-tool/ContentBuilder.h"
 
 int main(int argc, char** argv) {
@@ -14,14 +15,18 @@ int main(int argc, char** argv) {
     build->add_option("--version", options.version, "Content version (the folder name)")->required();
     build->add_option("--inpack-version", options.inpackVersion, "In-package version (names the catalog)")
         ->required();
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return ExitCodes::ReportParseError(app, e);
+    }
     try {
         const auto catalog = ContentTool::ContentBuilder(options).Build();
         std::cout << "Built " << catalog.bundles().size() << " bundles, " << catalog.assets().size()
                   << " assets into " << (options.output / options.version).string() << "\n";
-        return 0;
+        return ExitCodes::kOk;
     } catch (const std::exception& e) {
         std::cerr << "vantle-content: " << e.what() << "\n";
-        return 1;
+        return ExitCodes::kFailure;
     }
 }

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "apps/ExitCodes.h"
 #include "apps/devserver/ContentServer.h"
 #include "apps/devserver/FileStore.h"
 
@@ -27,7 +28,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 60.0));
     app.add_option("--analytics-times", knob.times, "Apply the two above to this many POSTs (-1: all)")
         ->check(CLI::Range(-1, 1 << 30));
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return ExitCodes::ReportParseError(app, e);
+    }
     try {
         const std::string served = store.empty() ? root : store;
         DevServer::FileStore files(served);
@@ -38,12 +43,12 @@ int main(int argc, char** argv) {
         if (server.Bind(host, port) < 0) {
             std::cerr << "vantle-devserver: cannot listen on " << host << ":" << port
                       << " (taken or not an address of this machine)\n";
-            return 1;
+            return ExitCodes::kFailure;
         }
         std::cout << "Serving " << served << " on " << server.Url("") << "\n" << std::flush;
-        return server.ServeForever() ? 0 : 1;
+        return server.ServeForever() ? ExitCodes::kOk : ExitCodes::kFailure;
     } catch (const std::exception& e) {
         std::cerr << "vantle-devserver: " << e.what() << "\n";
-        return 1;
+        return ExitCodes::kFailure;
     }
 }

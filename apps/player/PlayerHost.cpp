@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "apps/ExitCodes.h"
 #include "apps/player/LocalizationBootStage.h"
 #include "apps/player/PlayerBinders.h"
 #include "apps/player/PlayerLuaHost.h"
@@ -45,8 +46,8 @@
 using Player::ReportUserError;
 
 namespace {
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+using ExitCodes::kFailure;
+using ExitCodes::kUsage;
 constexpr const char* kPackageDeviceProfile = "device.json";
 
 // Found at start rather than at the first save or at quit, when the data would be lost.
@@ -97,19 +98,19 @@ int PlayerHost::PreparePackage() {
     const auto scene = options_.packageDir / "Scenes" / (options_.bootScene + ".scene.json");
     if (!std::filesystem::is_directory(options_.packageDir)) {
         ReportUserError(fmt::format("package folder {} does not exist", options_.packageDir.string()));
-        return kExitFailure;
+        return kFailure;
     }
     if (!std::filesystem::exists(scene)) {
         ReportUserError(fmt::format("boot scene {} is missing", scene.string()));
-        return kExitFailure;
+        return kFailure;
     }
     try {
         PackageSettings::SetCurrent(PackageSettings::Load(options_.packageDir, options_.overrides));
     } catch (const SettingsError& e) {
         ReportUserError(e.what());
-        return e.fromOverride() ? kExitUsage : kExitFailure;
+        return e.fromOverride() ? kUsage : kFailure;
     }
-    return PrepareDataFolder() && InstallDeviceProfile() ? 0 : kExitFailure;
+    return PrepareDataFolder() && InstallDeviceProfile() ? ExitCodes::kOk : kFailure;
 }
 
 bool PlayerHost::PrepareDataFolder() const {
@@ -146,8 +147,8 @@ bool PlayerHost::InstallDeviceProfile() const {
 }
 
 int PlayerHost::Run() {
-    if (!InstallLogSinks()) return kExitFailure;
-    if (const int code = PreparePackage(); code != 0) return code;
+    if (!InstallLogSinks()) return kFailure;
+    if (const int code = PreparePackage(); code != ExitCodes::kOk) return code;
     if (options_.testMode) ProjectConfig::SetTestMode(true);
     RegisterComponents();
     PlayerBinders::RegisterAll();
@@ -174,17 +175,17 @@ int PlayerHost::Run() {
     if (!StartLua(lua, boot)) {
         runtime.Shutdown();
         LocalizationContent::Install(nullptr);
-        return kExitFailure;
+        return kFailure;
     }
     ProjectConfig::Seal();
     runtime.Run(options_.frames, options_.seconds);
     const bool shotFailed = !WriteScreenshot();
     const bool bootFailed = boot->failed() || shotFailed;
     // A signal's quit is a normal end, whatever the --exec script had still to do.
-    const int execCode = Player::PlayerSignals::quitRequested() ? 0 : lua.ExecExitCode();
+    const int execCode = Player::PlayerSignals::quitRequested() ? ExitCodes::kOk : lua.ExecExitCode();
     runtime.Shutdown();
     LocalizationContent::Install(nullptr);
-    return bootFailed ? kExitFailure : execCode;
+    return bootFailed ? kFailure : execCode;
 }
 
 void PlayerHost::ApplyNetwork() const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "apps/ExitCodes.h"
 #include "apps/player/UserError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -13,8 +14,6 @@
 #include "shell/lua/LuaScriptLoader.h"
 
 namespace {
-
-constexpr int kExitFailure = 1;
 
 // Owns the --exec routine on a kept object, so that scene loads do not stop it.
 class ExecRunner final : public Engine::Behaviour {
@@ -116,15 +115,15 @@ bool PlayerLuaHost::StartExec(const std::filesystem::path& file, std::shared_ptr
 }
 
 int PlayerLuaHost::ExecExitCode() const {
-    if (!outcome_) return 0;
+    if (!outcome_) return ExitCodes::kOk;
     if (!outcome_->isDone()) {
         Engine::Debug::LogError(
             fmt::format("[Player] --exec {}: the run ended before the script did", execFile_.string()));
-        return kExitFailure;
+        return ExitCodes::kFailure;
     }
     if (outcome_->failed()) {
         ReportLuaError("--exec " + execFile_.string(), outcome_->message, outcome_->traceback);
-        return kExitFailure;
+        return ExitCodes::kFailure;
     }
-    return 0;
+    return ExitCodes::kOk;
 }

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "apps/ExitCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/render/FrameBuffer.h"
 
@@ -164,8 +165,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // --help exits 0; every bad option exits 2, whatever CLI11's own code for it.
-        exitCode = app.exit(e) == 0 ? 0 : 2;
+        exitCode = ExitCodes::ReportParseError(app, e);
         return std::nullopt;
     }
     options.packageDir = package;
