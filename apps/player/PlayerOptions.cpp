@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -30,29 +31,27 @@ std::optional<long long> WholeNumber(std::string_view text) {
     return value;
 }
 
-// Checks of option texts, in plain words (CLI11's own name the type's full range).
-CLI::Validator IntegerFrom(long long low, long long high, std::string what) {
+// Checks of option texts, in plain words (CLI11's own name the type's full range). accepts says
+// whether a whole number is in range; rule is the message for one that is not.
+CLI::Validator WholeNumberIn(std::function<bool(long long)> accepts, std::string rule) {
     return CLI::Validator(
         [=](const std::string& text) -> std::string {
             const auto value = WholeNumber(text);
             if (!value) return "\"" + text + "\" is not a whole number";
-            if (*value < low || *value > high)
-                return fmt::format("{} must be {} to {} (got {})", what, low, high, text);
-            return "";
+            return accepts(*value) ? "" : fmt::format("{} (got {})", rule, text);
         },
         "");
 }
 
+CLI::Validator FrameCount() {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    return WholeNumberIn([](long long n) { return n >= 0 && n <= kMax; },
+                         fmt::format("the frame count must be 0 to {}", kMax));
+}
+
 CLI::Validator FrameRate() {
-    return CLI::Validator(
-        [](const std::string& text) -> std::string {
-            const auto value = WholeNumber(text);
-            if (!value) return "\"" + text + "\" is not a whole number";
-            if (*value != -1 && (*value < 1 || *value > kMaxFrameRate))
-                return fmt::format("the frame rate must be -1 (unpaced) or 1 to {} (got {})", kMaxFrameRate, text);
-            return "";
-        },
-        "");
+    return WholeNumberIn([](long long n) { return n == -1 || (n >= 1 && n <= kMaxFrameRate); },
+                         fmt::format("the frame rate must be -1 (unpaced) or 1 to {}", kMaxFrameRate));
 }
 
 CLI::Validator Seconds() {
@@ -97,8 +96,10 @@ std::optional<SettingOverride> ParseOverride(std::string_view text) {
 
 // A path that must be a folder: named as a file when it is one.
 std::string CheckFolder(const std::string& text) {
-    return std::filesystem::exists(text) && !std::filesystem::is_directory(text) ? text + " is a file, not a folder"
-                                                                                 : "";
+    std::error_code ec;
+    const auto status = std::filesystem::status(text, ec);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status) ? text + " is a file, not a folder"
+                                                                                     : "";
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
         ->check(CheckFolder);
     app.add_option("--boot-scene", options.bootScene, "Scene loaded first")->capture_default_str();
     app.add_option("--frames", options.frames, "Stop after N frames (0: no limit)")
-        ->check(IntegerFrom(0, std::numeric_limits<int>::max(), "the frame count"));
+        ->check(FrameCount());
     app.add_option("--seconds", options.seconds, "Stop after S seconds (0: no limit)")->check(Seconds());
     app.add_option("--fps", options.targetFrameRate, "Frame rate the loop is paced to (-1: unpaced)")
         ->capture_default_str()
