@@ -1,10 +1,10 @@
 #include "shell/startup/ResConfigListDocument.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <stdexcept>
 
+#include "engine/core/JsonReader.h"
 #include "shell/startup/ResConfigList.h"
 
 namespace {
@@ -60,11 +60,8 @@ const Json& EntriesOf(const rapidjson::Document& document, const std::string& na
 std::shared_ptr<ResConfigList> ResConfigListDocument::Parse(std::string_view json, std::string name) {
     if (json.size() > kMaxBytes) Refuse(name, "larger than " + std::to_string(kMaxBytes) + " bytes");
     rapidjson::Document document;
-    // Iterative: a deeply nested hostile document cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (document.HasParseError())
-        Refuse(name, std::string("not JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
-                         " at offset " + std::to_string(document.GetErrorOffset()) + ")");
+    if (const auto error = Engine::JsonReader::Parse(document, json))
+        Refuse(name, "not JSON (" + error->reason + " at offset " + std::to_string(error->offset) + ")");
     const Json& entries = EntriesOf(document, name);
     auto table = std::make_shared<ResConfigList>(std::move(name));
     table->resConfigList.reserve(entries.Size());

@@ -87,7 +87,7 @@ TEST(ResConfigListDocumentTest, RefusesBrokenDocumentsSayingWhy) {
         const char* reason;
     } cases[] = {
         {"{", "not JSON"},
-        {deep, "not a JSON object"},
+        {deep, "nested deeper than 128 levels"},
         {R"({"type": "LevelTable", "fields": {}})", "not of type ResConfigList"},
         {R"({"type": "ResConfigList"})", "no \"fields\" object"},
         {R"({"type": "ResConfigList", "fields": {"resConfigList": {}}})", "resConfigList is not an array"},
