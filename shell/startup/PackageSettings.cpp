@@ -92,6 +92,8 @@ bool IsLoopbackHost(std::string_view rest) {
     return host == "localhost" || (host.starts_with("127.") && dottedQuad);
 }
 
+constexpr const char* kHostRule = "an https:// URL (http:// only for a loopback host) without a trailing /";
+
 // https:// anywhere; plain http:// only to a development server on this machine.
 bool IsHostUrl(std::string_view url) {
     if (url.ends_with("/") || !IsPrintableAscii(url)) return false;
@@ -101,15 +103,14 @@ bool IsHostUrl(std::string_view url) {
 
 void ValidateChannel(const NetChannelSettings& channel, const char* name, bool hasTestHost,
                      const SettingsReader& reader) {
-    constexpr const char* kRule = "an https:// URL (http:// only for a loopback host) without a trailing /";
     if (!channel.key.starts_with("http://") || channel.key.size() <= 7 || !IsPrintableAscii(channel.key)) {
         reader.Fail(fmt::format("net.{}.key", name), "must be \"http://\" followed by a host name");
     }
     if (hasTestHost && !IsHostUrl(channel.testHost)) {
-        reader.Fail(fmt::format("net.{}.testHost", name), fmt::format("must be {}", kRule));
+        reader.Fail(fmt::format("net.{}.testHost", name), fmt::format("must be {}", kHostRule));
     }
     for (const std::string& mirror : channel.mirrors) {
-        if (!IsHostUrl(mirror)) reader.Fail(fmt::format("net.{}.mirrors", name), fmt::format("each must be {}", kRule));
+        if (!IsHostUrl(mirror)) reader.Fail(fmt::format("net.{}.mirrors", name), fmt::format("each must be {}", kHostRule));
     }
 }
 
@@ -128,13 +129,11 @@ void ValidateNet(const NetSettings& net, const SettingsReader& reader) {
     }
 }
 
+// Code comes from there: plain http only from this machine, where nobody can change it on the way.
 void ValidateLua(const LuaSettings& lua, const SettingsReader& reader) {
     const std::string& url = lua.cdnUrl;
-    const bool hasScheme = url.starts_with("https://") || url.starts_with("http://");
-    const std::size_t schemeEnd = url.find("://") + 3;
-    if (!hasScheme || url.size() <= schemeEnd || url.ends_with("/") || !IsPrintableAscii(url) ||
-        url.find(' ') != std::string::npos) {
-        reader.Fail("lua.cdnUrl", "must be an http:// or https:// URL without a trailing /");
+    if (!IsHostUrl(url) || url.find(' ') != std::string::npos) {
+        reader.Fail("lua.cdnUrl", fmt::format("must be {}", kHostRule));
     }
 }
 

@@ -44,8 +44,8 @@ struct NetSettings {
 
 // Developer tools of the Lua host.
 struct LuaSettings {
-    // Base address of the remote Lua code store (whole files: GET and PUT), "http://" or "https://"
-    // without a trailing "/". Archives live at cdnUrl + "/Vantle/Codes/" + folder + "/Lua.zip".
+    // Base address of the remote Lua code store (whole files: GET and PUT), "https://" (or
+    // "http://" on loopback) without a trailing "/". Archives live at cdnUrl + "/Vantle/Codes/" + folder + "/Lua.zip".
     std::string cdnUrl;
 };
 

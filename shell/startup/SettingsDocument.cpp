@@ -20,7 +20,8 @@ const std::map<std::string, KeyKind, std::less<>>& Keys() {
             {"storage", KeyKind::Section},          {"storage.fileCipherKey", KeyKind::Text},
             {"storage.desKey", KeyKind::Text},      {"net", KeyKind::Section},
             {"net.testDomainSuffix", KeyKind::Text}, {"net.signatureSecret", KeyKind::Text},
-            {"net.caFile", KeyKind::Text},
+            {"net.caFile", KeyKind::Text},           {"lua", KeyKind::Section},
+            {"lua.cdnUrl", KeyKind::Text},
         };
         for (const char* channel : {"business", "content", "signOn", "analytics", "control"}) {
             const std::string path = fmt::format("net.{}", channel);

@@ -44,6 +44,9 @@ TEST(PackageSettingsTest, BadValuesAreRefusedWithoutShowingSecrets) {
         {R"({"net": {"content": {"testHost": "http://cdn.example"}}})", "net.content.testHost: must be an https://"},
         {R"({"net": {"content": {"testHost": "http://127.0.0.1.evil.example"}}})", "net.content.testHost"},
         {R"({"net": {"caFile": 3}})", "net.caFile: expected a string"},
+        // Code is downloaded from there: plain http only from this machine.
+        {R"({"lua": {"cdnUrl": "http://store.example"}})", "lua.cdnUrl: must be an https://"},
+        {R"({"lua": {"cdnurl": "https://store.example"}})", "lua.cdnurl: unknown key"},
     };
     for (const auto& [json, expected] : cases) {
         try {
