@@ -22,7 +22,8 @@ namespace {
 constexpr int kMaxFrameRate = 1000;
 constexpr double kMaxSeconds = 1e9;  // about 31 years
 
-// The whole text as an integer; nullopt when it is not one (or does not fit an int).
+// The whole text as an integer; nullopt when it is not one. One beyond long long reads as its
+// largest value, which every range below refuses.
 std::optional<long long> WholeNumber(std::string_view text) {
     long long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
