@@ -83,22 +83,26 @@ bool IsDigits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "127.0.0.1", "localhost" or "[::1]", with or without a port and path.
-bool IsLoopbackHost(std::string_view rest) {
-    const std::string_view host = rest.substr(0, rest.find_first_of(":/"));
-    if (rest.starts_with("[::1]")) return rest.size() == 5 || rest[5] == ':' || rest[5] == '/';
-    const bool dottedQuad = std::count(host.begin(), host.end(), '.') == 3 &&
-                            std::all_of(host.begin(), host.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
-    return host == "localhost" || (host.starts_with("127.") && dottedQuad);
+// "127.0.0.1:PORT" or "[::1]:PORT", then nothing or a path. Addresses only: a name such as
+// localhost resolves where the resolver says, and "127.0.0.1:80@host" is host.
+bool IsLoopbackAuthority(std::string_view rest) {
+    const std::string_view authority = rest.substr(0, rest.find('/'));
+    for (std::string_view address : {std::string_view("127.0.0.1:"), std::string_view("[::1]:")}) {
+        if (!authority.starts_with(address)) continue;
+        const std::string_view port = authority.substr(address.size());
+        return !port.empty() && port.size() <= 5 && IsDigits(port);
+    }
+    return false;
 }
 
-constexpr const char* kHostRule = "an https:// URL (http:// only for a loopback host) without a trailing /";
+constexpr const char* kHostRule =
+    "an https:// URL (http:// only to 127.0.0.1:PORT or [::1]:PORT) without a trailing /";
 
 // https:// anywhere; plain http:// only to a development server on this machine.
 bool IsHostUrl(std::string_view url) {
     if (url.ends_with("/") || !IsPrintableAscii(url)) return false;
     if (url.starts_with("https://")) return url.size() > 8;
-    return url.starts_with("http://") && IsLoopbackHost(url.substr(7));
+    return url.starts_with("http://") && IsLoopbackAuthority(url.substr(7));
 }
 
 void ValidateChannel(const NetChannelSettings& channel, const char* name, bool hasTestHost,

@@ -20,7 +20,7 @@ struct StorageSettings {
 // Back-end endpoints of the network layer. A channel key is the URL prefix that scripts and the shell
 // write request URLs with; the library routes it to the channel's hosts (one in test mode, three
 // mirrors in production). Hosts are "https://" URLs without a trailing "/"; a development server
-// on this machine may be "http://127.0.0.1:PORT" (or localhost, [::1]).
+// on this machine may be "http://127.0.0.1:PORT" or "http://[::1]:PORT".
 struct NetChannelSettings {
     std::string key;
     std::string testHost;  // not used for the business channel

@@ -43,6 +43,8 @@ TEST(PackageSettingsTest, BadValuesAreRefusedWithoutShowingSecrets) {
         {R"({"net": {}, "net": {}})", "net: duplicate key"},
         {R"({"net": {"content": {"testHost": "http://cdn.example"}}})", "net.content.testHost: must be an https://"},
         {R"({"net": {"content": {"testHost": "http://127.0.0.1.evil.example"}}})", "net.content.testHost"},
+        {R"({"net": {"content": {"testHost": "http://127.0.0.1:80@evil.example"}}})", "net.content.testHost"},
+        {R"({"net": {"content": {"testHost": "http://localhost:8080"}}})", "net.content.testHost"},
         {R"({"net": {"caFile": 3}})", "net.caFile: expected a string"},
         // Code is downloaded from there: plain http only from this machine.
         {R"({"lua": {"cdnUrl": "http://store.example"}})", "lua.cdnUrl: must be an https://"},
@@ -70,7 +72,7 @@ TEST(PackageSettingsTest, DeeplyNestedFileIsRefusedNotACrash) {
 TEST(PackageSettingsTest, LoopbackDevelopmentServersMayBePlainHttp) {
     const PackageSettings settings = PackageSettings::Parse(R"({"net": {"content": {
         "testHost": "http://127.0.0.1:8080",
-        "mirrors": ["http://localhost:8080", "http://[::1]:8080/cdn", "https://cdn.example"]}}})",
+        "mirrors": ["http://127.0.0.1:8081", "http://[::1]:8080/cdn", "https://cdn.example"]}}})",
                                                             "s");
     EXPECT_EQ(settings.net.content.testHost, "http://127.0.0.1:8080");
     EXPECT_EQ(settings.net.content.mirrors[1], "http://[::1]:8080/cdn");
@@ -91,14 +93,14 @@ TEST(PackageSettingsTest, OverridesReplaceKeysForOneRun) {
         {"net.content.mirrors", R"(["https://a.example", "https://b.example", "http://127.0.0.1:9"])"},
         {"storage.desKey", "11112222"},          // plain text, though it reads as a JSON number
         {"net.testDomainSuffix", R"(".dev.example")"},  // a JSON string
-        {"net.signOn", R"({"testHost": "http://localhost:7000"})"},
+        {"net.signOn", R"({"testHost": "http://127.0.0.1:7000"})"},
     };
     const PackageSettings settings =
         PackageSettings::Parse(R"({"storage": {"desKey": "87654321"}})", "pkg/settings.json", overrides);
     EXPECT_EQ(settings.net.content.mirrors[2], "http://127.0.0.1:9");
     EXPECT_EQ(settings.storage.desKey, "11112222");
     EXPECT_EQ(settings.net.testDomainSuffix, ".dev.example");
-    EXPECT_EQ(settings.net.signOn.testHost, "http://localhost:7000");
+    EXPECT_EQ(settings.net.signOn.testHost, "http://127.0.0.1:7000");
     EXPECT_EQ(settings.storage.fileCipherKey, kDevCipherKey);
 }
 
