@@ -22,6 +22,11 @@ void OnQuitSignal(int signal) {
     if (!quitSignal.compare_exchange_strong(none, signal)) _exit(128 + signal);
 }
 
+// Async-signal-safe: Application only sets a lock-free flag that the next frame reads.
+void OnPauseSignal(int) {
+    Engine::Application::RequestPauseToggle();
+}
+
 void Handle(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -36,6 +41,7 @@ void PlayerSignals::Install() {
     static_assert(std::atomic<int>::is_always_lock_free);
     Handle(SIGINT, &OnQuitSignal);
     Handle(SIGTERM, &OnQuitSignal);
+    Handle(SIGUSR1, &OnPauseSignal);
     Engine::GameObject* owner = Engine::GameObject::Create("[PlayerSignals]");
     Engine::Object::DontDestroyOnLoad(owner);
     owner->AddComponent<PlayerSignals>();

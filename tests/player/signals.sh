@@ -1,12 +1,12 @@
 #!/bin/sh
 # Stops the player with signals: one runs the normal quit (saves kept) and exits 0; two end it at
-# once with 128 + the signal. Usage: signals.sh PLAYER DATA_DIR SCRIPT
+# once with 128 + the signal; SIGUSR1 toggles the pause. Usage: signals.sh PLAYER DATA_DIR SCRIPT PAUSE_SCRIPT
 set -u
-player=$1 data=$2 script=$3
+player=$1 data=$2 script=$3 pause_script=$4
 
-start() {  # fps
+start() {  # fps [script]
     rm -rf "$data"
-    "$player" --fps "$1" --data-dir "$data" --exec "$script" >"$data.log" 2>&1 &
+    "$player" --fps "$1" --data-dir "$data" --exec "${2:-$script}" >"$data.log" 2>&1 &
     pid=$!
     # The script logs once it runs; give the boot a few seconds at most.
     for _ in $(seq 50); do grep -q "waiting for a signal" "$data.log" 2>/dev/null && return; sleep 0.1; done
@@ -35,4 +35,11 @@ expect 130 "two SIGINT"
 start 2
 kill -s TERM "$pid"; sleep 0.1; kill -s TERM "$pid"
 expect 143 "two SIGTERM"
+# SIGUSR1 pauses, a second one resumes; the script sees both and ends the run.
+start 60 "$pause_script"
+kill -s USR1 "$pid"
+for _ in $(seq 50); do grep -q "paused by a signal" "$data.log" && break; sleep 0.1; done
+kill -s USR1 "$pid"
+expect 0 "SIGUSR1 twice"
+grep -q "resumed by a signal" "$data.log" || { echo "no resume"; cat "$data.log"; exit 1; }
 echo "signals: ok"
