@@ -16,7 +16,7 @@ namespace {
 
 // What LuaEnvBinders::BindAll does not bind itself: every subsystem's binder, in this order.
 constexpr void (*kBinders[])(Scripting::LuaEnv&) = {
-    &BindFoundation, &BindStartup, &BindPlatform, &BindUi, &BindNet, &BindRemoteCode, &BindDiagnostics, &BindStorage,
+    &BindFoundation, &BindStartup, &BindPlatform, &BindSdk, &BindUi, &BindNet, &BindRemoteCode, &BindDiagnostics, &BindStorage,
     &BindLocalization, &BindPlayer,
 };
 

@@ -37,6 +37,8 @@
 #include "shell/lua/LuaHostComponents.h"
 #include "shell/net/NetLibManager.h"
 #include "shell/sdk/AndroidHost.h"
+#include "shell/sdk/FirebaseManager.h"
+#include "shell/sdk/SdkComponents.h"
 #include "shell/startup/PackageSettings.h"
 #include "shell/startup/ProjectConfig.h"
 #include "shell/ui/EaseSlider.h"
@@ -92,6 +94,7 @@ void PlayerHost::RegisterComponents() {
     PerformanceInfo::Register();
     RegisterLocalizationComponents();
     Player::LocalizationBootStage::Register();
+    RegisterSdkComponents();
 }
 
 int PlayerHost::PreparePackage() {
@@ -171,6 +174,7 @@ int PlayerHost::Run() {
                                    ProjectConfig::CLIENT_INPACK_VERSION(),
                                    ProjectConfig::IS_TEST_MODE() ? ", test mode" : "", options_.dataDir.string()));
     auto boot = runtime.LoadScene(options_.bootScene, Engine::LoadSceneMode::Single);
+    NimboSDK::FirebaseManager::Instance()->Check();  // the crash reporter starts with the boot
     PlayerLuaHost lua(options_.packageDir);
     if (!StartLua(lua, boot)) {
         runtime.Shutdown();

@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "engine/core/SystemInfo.h"
+#include "shell/sdk/GoogleLoginClientHost.h"
 #include "shell/sdk/HostActivity.h"
+#include "shell/sdk/InstallReferrerClientHost.h"
 #include "shell/sdk/LumoraPlatform.h"
 #include "shell/sdk/PlatformInterfaceAndroid.h"
 
@@ -73,6 +75,8 @@ std::vector<std::pair<std::string, std::shared_ptr<JavaObject>>> AndroidHost::Cl
     return {
         {NimboSDK::PlatformInterfaceAndroid::kHostClass, std::make_shared<LumoraPlatform>()},
         {NimboSDK::PlatformInterfaceAndroid::kPlayerClass, std::make_shared<PlayerClass>()},
+        {GoogleLoginClientHost::kClass, std::make_shared<GoogleLoginClientHost>()},
+        {InstallReferrerClientHost::kClass, std::make_shared<InstallReferrerClientHost>()},
     };
 }
 

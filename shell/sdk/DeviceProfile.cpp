@@ -47,6 +47,30 @@ public:
         return out;
     }
 
+    int Int(const Json& value, std::string_view key) const {
+        if (!value.IsInt()) Fail(key, "expected a whole number");
+        return value.GetInt();
+    }
+
+    // An object whose members each have a reader in `fields`; an unknown member is refused.
+    template <typename Target>
+    using SectionFields =
+        std::map<std::string_view, void (*)(const ProfileReader&, const Json&, std::string_view, Target&)>;
+
+    template <typename Target>
+    Target Section(const Json& value, std::string_view key, const SectionFields<Target>& fields) const {
+        if (!value.IsObject()) Fail(key, "expected an object");
+        Target target;
+        for (const auto& member : value.GetObject()) {
+            const std::string name(member.name.GetString(), member.name.GetStringLength());
+            const std::string path = fmt::format("{}.{}", key, name);
+            auto it = fields.find(name);
+            if (it == fields.end()) Fail(path, "not a device profile key");
+            it->second(*this, member.value, path, target);
+        }
+        return target;
+    }
+
     std::vector<std::string> Strings(const Json& value, std::string_view key) const {
         if (!value.IsArray()) Fail(key, "expected an array of strings");
         std::vector<std::string> out;
@@ -89,11 +113,98 @@ public:
             {"astcBlocks", [](auto& r, auto& v, auto k, auto& p) { p.astcBlocks = r.AstcBlocks(v, k); }},
             {"batteryLevel",
              [](auto& r, auto& v, auto k, auto& p) { p.batteryLevel = static_cast<float>(r.Number(v, k, 0, 1)); }},
+            {"vendorDelayMs", [](auto& r, auto& v, auto k, auto& p) { p.vendors.vendorDelayMs = r.Delay(v, k); }},
+            {"googleSignIn", [](auto& r, auto& v, auto k, auto& p) { p.vendors.googleSignIn = r.GoogleSignIn(v, k); }},
+            {"socialLogin", [](auto& r, auto& v, auto k, auto& p) { p.vendors.socialLogin = r.SocialLogin(v, k); }},
+            {"installReferrer",
+             [](auto& r, auto& v, auto k, auto& p) { p.vendors.installReferrer = r.InstallReferrer(v, k); }},
+            {"rewardedAd", [](auto& r, auto& v, auto k, auto& p) { p.vendors.rewardedAd = r.RewardedAd(v, k); }},
+            {"support", [](auto& r, auto& v, auto k, auto& p) { p.vendors.support = r.Support(v, k); }},
+            {"crashReport", [](auto& r, auto& v, auto k, auto& p) { p.vendors.crashReport = r.CrashReport(v, k); }},
         };
         auto it = kFields.find(key);
         // A misspelt key would silently leave a default in place: refuse it.
         if (it == kFields.end()) Fail(key, "not a device profile key");
         it->second(*this, value, key, profile);
+    }
+
+    // Up to a minute: a stand-in answers within a run.
+    int Delay(const Json& value, std::string_view key) const {
+        const int ms = Int(value, key);
+        if (ms < 0 || ms > 60000) Fail(key, "expected 0 to 60000 milliseconds");
+        return ms;
+    }
+
+    GoogleSignInAnswer GoogleSignIn(const Json& value, std::string_view key) const {
+        static const SectionFields<GoogleSignInAnswer> kFields = {
+            {"result", [](auto& r, auto& v, auto k, auto& a) { a.result = r.Bool(v, k); }},
+            {"userId", [](auto& r, auto& v, auto k, auto& a) { a.userId = r.String(v, k); }},
+            {"name", [](auto& r, auto& v, auto k, auto& a) { a.name = r.String(v, k); }},
+            {"email", [](auto& r, auto& v, auto k, auto& a) { a.email = r.String(v, k); }},
+            {"message", [](auto& r, auto& v, auto k, auto& a) { a.message = r.String(v, k); }},
+        };
+        return Section(value, key, kFields);
+    }
+
+    SocialLoginAnswer SocialLogin(const Json& value, std::string_view key) const {
+        static const SectionFields<SocialLoginAnswer> kFields = {
+            {"outcome", [](auto& r, auto& v, auto k, auto& a) { a.outcome = r.Outcome(v, k); }},
+            {"userId", [](auto& r, auto& v, auto k, auto& a) { a.userId = r.String(v, k); }},
+            {"token", [](auto& r, auto& v, auto k, auto& a) { a.token = r.String(v, k); }},
+            {"error", [](auto& r, auto& v, auto k, auto& a) { a.error = r.String(v, k); }},
+            {"profile", [](auto& r, auto& v, auto k, auto& a) { a.profile = r.String(v, k); }},
+        };
+        return Section(value, key, kFields);
+    }
+
+    std::string Outcome(const Json& value, std::string_view key) const {
+        std::string outcome = String(value, key);
+        if (outcome != "success" && outcome != "error" && outcome != "cancel")
+            Fail(key, "expected \"success\", \"error\" or \"cancel\"");
+        return outcome;
+    }
+
+    InstallReferrerAnswer InstallReferrer(const Json& value, std::string_view key) const {
+        static const SectionFields<InstallReferrerAnswer> kFields = {
+            {"code", [](auto& r, auto& v, auto k, auto& a) { a.code = r.Int(v, k); }},
+            {"data", [](auto& r, auto& v, auto k, auto& a) { a.data = r.String(v, k); }},
+        };
+        return Section(value, key, kFields);
+    }
+
+    RewardedAdScript RewardedAd(const Json& value, std::string_view key) const {
+        static const SectionFields<RewardedAdScript> kFields = {
+            {"failuresBeforeLoad", [](auto& r, auto& v, auto k, auto& a) { a.failuresBeforeLoad = r.Count(v, k); }},
+            {"network", [](auto& r, auto& v, auto k, auto& a) { a.network = r.String(v, k); }},
+            {"showFails", [](auto& r, auto& v, auto k, auto& a) { a.showFails = r.Bool(v, k); }},
+            {"rewards", [](auto& r, auto& v, auto k, auto& a) { a.rewards = r.Bool(v, k); }},
+            {"clicks", [](auto& r, auto& v, auto k, auto& a) { a.clicks = r.Bool(v, k); }},
+            {"currency", [](auto& r, auto& v, auto k, auto& a) { a.currency = r.String(v, k); }},
+            {"revenue", [](auto& r, auto& v, auto k, auto& a) { a.revenue = r.Number(v, k, 0, 1e9); }},
+        };
+        return Section(value, key, kFields);
+    }
+
+    SupportAnswer Support(const Json& value, std::string_view key) const {
+        static const SectionFields<SupportAnswer> kFields = {
+            {"initSuccess", [](auto& r, auto& v, auto k, auto& a) { a.initSuccess = r.Bool(v, k); }},
+            {"initMessage", [](auto& r, auto& v, auto k, auto& a) { a.initMessage = r.String(v, k); }},
+            {"unreadCount", [](auto& r, auto& v, auto k, auto& a) { a.unreadCount = r.Count(v, k); }},
+        };
+        return Section(value, key, kFields);
+    }
+
+    CrashReportAnswer CrashReport(const Json& value, std::string_view key) const {
+        static const SectionFields<CrashReportAnswer> kFields = {
+            {"dependencyStatus", [](auto& r, auto& v, auto k, auto& a) { a.dependencyStatus = r.String(v, k); }},
+        };
+        return Section(value, key, kFields);
+    }
+
+    int Count(const Json& value, std::string_view key) const {
+        const int count = Int(value, key);
+        if (count < 0) Fail(key, "expected a count of 0 or more");
+        return count;
     }
 
 private:

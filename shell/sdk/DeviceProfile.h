@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/sdk/VendorProfile.h"
+
 class DeviceProfileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -15,7 +17,7 @@ public:
 
 // What the stand-in Android host answers that this machine cannot: the phone's identity, carrier,
 // tokens, launch intent, installed apps and manifest meta-data; optionally, in place of the
-// machine's own answer, the OS version and the locale. A JSON file (docs/platform.md); every key is
+// machine's own answer, the OS version and the locale; and how the vendor SDKs' stand-ins answer. A JSON file (docs/platform.md); every key is
 // optional, with the defaults below.
 class DeviceProfile {
 public:
@@ -43,4 +45,5 @@ public:
     std::optional<int> maxTextureSize;               // 1..65536
     std::optional<std::vector<int>> astcBlocks;      // ASTC block sides decoded, each of 4, 5, 6, 8, 10, 12
     std::optional<float> batteryLevel;               // 0..1
+    VendorProfile vendors;                                 // the vendor SDK stand-ins' answers
 };

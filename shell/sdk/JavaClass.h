@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ public:
     template <typename R = void, typename... Args>
     R CallStatic(std::string_view method, Args&&... args) const {
         return CallJava<R>(*statics_, method, std::forward<Args>(args)...);
+    }
+
+    // new ClassName(args...): an object of the host.
+    template <typename... Args>
+    std::shared_ptr<JavaObject> New(Args&&... args) const {
+        const std::array<JavaValue, sizeof...(Args)> list{JavaValue(std::forward<Args>(args))...};
+        return statics_->New(list);
     }
 
     template <typename R>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ public:
     virtual JavaValue Call(std::string_view method, std::span<const JavaValue> args);
     // Unknown fields throw NoSuchFieldError.
     virtual JavaValue GetField(std::string_view name);
+    // On a class's statics: a new instance of the class (its constructor). Classes without a
+    // public constructor, and wrong arguments, throw NoSuchMethodError.
+    virtual std::shared_ptr<JavaObject> New(std::span<const JavaValue> args);
 
 protected:
     [[noreturn]] void ThrowNoSuchMethod(std::string_view method, std::size_t argumentCount) const;

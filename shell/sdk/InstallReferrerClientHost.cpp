@@ -1,0 +1,37 @@
+#include "shell/sdk/InstallReferrerClientHost.h"
+
+#include <cstdint>
+
+#include "shell/sdk/AndroidHost.h"
+#include "shell/sdk/HostPluginArgs.h"
+#include "shell/sdk/VendorThreads.h"
+
+namespace {
+
+using AndroidBridge::JavaObject;
+using AndroidBridge::JavaValue;
+
+class InstallReferrerClientInstance final : public JavaObject {
+public:
+    explicit InstallReferrerClientInstance(std::shared_ptr<JavaObject> listener) : listener_(std::move(listener)) {}
+
+    std::string_view className() const override { return InstallReferrerClientHost::kClass; }
+
+    JavaValue Call(std::string_view method, std::span<const JavaValue> args) override {
+        if (method != "start" || !args.empty()) ThrowNoSuchMethod(method, args.size());
+        const InstallReferrerAnswer answer = AndroidHost::profile()->vendors.installReferrer;
+        VendorThreads::Run(VendorThreads::ProfileDelay(), [listener = listener_, answer] {
+            AndroidBridge::CallJava(*listener, "onReceive", static_cast<std::int64_t>(answer.code), answer.data);
+        });
+        return std::monostate{};
+    }
+
+private:
+    std::shared_ptr<JavaObject> listener_;
+};
+
+}  // namespace
+
+std::shared_ptr<JavaObject> InstallReferrerClientHost::New(std::span<const JavaValue> args) {
+    return std::make_shared<InstallReferrerClientInstance>(TakePluginListener(kClass, args, kListener));
+}

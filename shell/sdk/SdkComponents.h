@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the SDK managers' components known to scene documents ("NimboSDK.SDKManager",
+// "NimboSDK.AdManager", "NimboSDK.NotificationManager", "NimboSDK.GameNotificationsManager").
+void RegisterSdkComponents();
