@@ -27,9 +27,11 @@ public:
     }
 
 private:
+    // Never destroyed: SDK threads and the crash-report log may still reach a client while the
+    // process exits.
     static std::unique_ptr<T>& Slot() {
-        static std::unique_ptr<T> slot;
-        return slot;
+        static auto* const slot = new std::unique_ptr<T>();
+        return *slot;
     }
 };
 
