@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -21,6 +23,7 @@ public:
             slot = go->template AddComponent<T>();
         }
         T* manager = slot.get();
+        if (manager == nullptr) throw std::logic_error("the manager's object lost its component at once");
         if (!manager->initialised_) {
             manager->initialised_ = true;
             manager->Init();

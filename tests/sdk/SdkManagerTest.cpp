@@ -105,6 +105,8 @@ TEST_F(SdkManagerTest, AReportQueuedDuringTheDrainArrivesInTheSameFrame) {
 
 TEST_F(SdkManagerTest, EmptyQueuesRaiseAndLogNothing) {
     Record();
+    VendorThreads::WaitAll();  // the clients' start-up answers and their log lines
+    Step();
     const std::size_t before = log_.size();
     Step();
     Step();

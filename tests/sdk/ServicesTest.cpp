@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <thread>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ using testing::Not;
 class ServicesTest : public vantle::test::SdkFixture {
 protected:
     std::string DataFile(const char* name) const { return Engine::ReadFile(dataDir_ / name).value_or(""); }
+
+    static const std::vector<GameNotification>& Scheduled(NotificationManager* manager) {
+        const GameNotificationsManager* package = manager->notificationManager.get();
+        if (package == nullptr) throw std::runtime_error("the notifications package is gone");
+        return package->scheduled();
+    }
 
     // Lets the stand-ins answer and their answers reach the main thread.
     void Settle() {
@@ -177,7 +184,7 @@ TEST_F(ServicesTest, ScheduleNotifiKeepsTheNotificationAnHourAhead) {
     NotificationManager* notifications = NotificationManager::Instance();
     const std::time_t now = std::time(nullptr);
     notifications->ScheduleNotifi("Energy full", "Come back", 3600);
-    const auto& scheduled = notifications->notificationManager->scheduled();
+    const auto& scheduled = Scheduled(notifications);
     ASSERT_EQ(scheduled.size(), 1u);
     const GameNotification& n = scheduled[0];
     EXPECT_EQ(n.SmallIcon, "small");
@@ -194,14 +201,14 @@ TEST_F(ServicesTest, ScheduleNotifiKeepsTheNotificationAnHourAhead) {
     EXPECT_TRUE(Logged("[NotificationManager]CS ScheduleNotification Completed."));
 
     notifications->CancelAllNotifi();
-    EXPECT_TRUE(notifications->notificationManager->scheduled().empty());
+    EXPECT_TRUE(Scheduled(notifications).empty());
     EXPECT_THAT(DataFile("notifications.json"), HasSubstr("\"scheduled\": []"));
 }
 
 TEST_F(ServicesTest, ABrokenNotificationsFileIsIgnoredAndReplaced) {
     std::ofstream(dataDir_ / "notifications.json") << R"({"scheduled": [{"title": 1}]})";
     NotificationManager* notifications = NotificationManager::Instance();
-    EXPECT_TRUE(notifications->notificationManager->scheduled().empty());
+    EXPECT_TRUE(Scheduled(notifications).empty());
     EXPECT_TRUE(Logged("[Notifications] the kept notifications are ignored"));
     notifications->ScheduleNotifi("t", "c", 60);
     EXPECT_THAT(DataFile("notifications.json"), HasSubstr("\"title\": \"t\""));
@@ -211,7 +218,7 @@ TEST_F(ServicesTest, NotificationsKeptByAnEarlierRunAreReadBack) {
     NotificationManager::Instance()->ScheduleNotifi("kept", "c", 60);
     StopEngine();
     StartEngine();
-    EXPECT_EQ(NotificationManager::Instance()->notificationManager->scheduled().at(0).Title, "kept");
+    EXPECT_EQ(Scheduled(NotificationManager::Instance()).at(0).Title, "kept");
 }
 
 }  // namespace
