@@ -208,6 +208,36 @@ TEST_F(SdkLuaTest, ScriptsReadEveryPayloadFieldAndUnsetTextsAreNil) {
     EXPECT_EQ(Global("earned"), "EUR 0.250 net nil");
 }
 
+// Every manager the scripts use, from Lua; a handler on a client's own event runs on the main thread.
+TEST_F(SdkLuaTest, ScriptsReachEveryManager) {
+    env_.DoString(R"lua(
+        local SDK = CS.NimboSDK
+        assert(SDK.SDKManager.Instance.adManager == SDK.AdManager.Instance)
+        assert(SDK.AdManager.Instance:IsRVReady() == false)
+        assert(SDK.AdManager.Instance:ShowRV() == false)
+        assert(SDK.AdManager.Instance.adReward == SDK.RVShowStatus.Init)
+        assert(SDK.RVShowStatus.Click == 5 and SDK.RVShowStatus.Failed_UnOpen == -2)
+        assert(SDK.AiHelpManager.LangConvert("ZH_TW") == "zh_TW")
+        SDK.AiHelpManager.Instance:ShowFAQ("")
+        assert(SDK.FacebookManager.Instance:isLogined() == false)
+        assert(SDK.FacebookManager.GetSavedName() == "")
+        assert(SDK.NotificationManager.Instance:IsNotificationsEnabled() == false)
+        SDK.FirebaseManager.Instance:SetUserId("u9")
+        SDK.FirebaseManager.Instance:LogEvent("e", "p", 3)
+        SDK.FirebaseManager.Instance:LogEvent("e")
+        SDK.LoginClient.Instance.OnLogin:Add(function(sender, args)
+            assert(sender == SDK.LoginClient.Instance)
+            relayed = args.UserId .. "/" .. args.Log
+        end)
+        SDK.LoginClient.Instance:Login("")
+    )lua", "test");
+    EXPECT_EQ(Global("relayed"), "(nil)");  // the answer waits for the main thread
+    VendorThreads::WaitAll();
+    Step();
+    EXPECT_EQ(Global("relayed"), "/no Google account on this device");
+    EXPECT_TRUE(Logged("[AIHelp] support screen: entrance E001"));
+}
+
 // Several SDK threads report every kind at once, the ad ones through the ad manager's threaded
 // entry points, while the main thread runs frames. Each report arrives once, each thread's in
 // its own order. (The queue's cross-thread order is ReportQueueTest's.)
