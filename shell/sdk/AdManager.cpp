@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <map>
 
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
@@ -31,14 +30,6 @@ private:
     const void* owner_;
 };
 
-// The members Invoke may call by name.
-const std::map<std::string, void (AdManager::*)(), std::less<>>& InvokableMembers() {
-    static const std::map<std::string, void (AdManager::*)(), std::less<>> members = {
-        {"LoadRewardedAd", &AdManager::LoadRewardedAd},
-    };
-    return members;
-}
-
 // 2, 4, 8 ... 64 seconds after consecutive failed loads.
 float BackoffSeconds(int retryAttempt) {
     return static_cast<float>(1 << std::min(AdManager::kMaxBackoffExponent, retryAttempt));
@@ -46,7 +37,10 @@ float BackoffSeconds(int retryAttempt) {
 
 }  // namespace
 
-void AdManager::Register() { Engine::ComponentRegistry::Register<AdManager>(); }
+// The delayed reload calls LoadRewardedAd by name.
+void AdManager::Register() {
+    Engine::ComponentRegistry::Register<AdManager>().Invokable("LoadRewardedAd", &AdManager::LoadRewardedAd);
+}
 
 void AdManager::Init() { Init(AdClientBridge::createInstance()); }
 
@@ -106,21 +100,6 @@ bool AdManager::ShowRV() {
 std::string AdManager::GetLoadedNetwork() { return adClientBridge->LoadedNetwork(); }
 
 void AdManager::LoadRewardedAd() { adClientBridge->LoadRewardedAd(); }
-
-void AdManager::Invoke(const std::string& methodName, float delaySeconds) {
-    StartCoroutine(InvokeAfter(methodName, delaySeconds));
-}
-
-Engine::Routine AdManager::InvokeAfter(std::string methodName, float delaySeconds) {
-    co_await Engine::WaitSeconds{delaySeconds};
-    const auto& members = InvokableMembers();
-    auto it = members.find(methodName);
-    if (it == members.end()) {
-        Debug::LogError(fmt::format("Trying to Invoke method: AdManager.{} couldn't be called.", methodName));
-        co_return;
-    }
-    (this->*(it->second))();
-}
 
 void AdManager::Update() {
     if (!ReloadAdAction) return;

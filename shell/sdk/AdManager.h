@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/routine/Routine.h"
 #include "shell/sdk/AdCloseEventArgs.h"
 #include "shell/sdk/AdEarnedEventArgs.h"
 #include "shell/sdk/AdReadyEventArgs.h"
@@ -32,6 +31,7 @@ public:
     static constexpr const char* kAdUnitId = "rewarded-main";
     static constexpr int kMaxBackoffExponent = 6;
 
+    // Also lists LoadRewardedAd as invokable by name (the delayed reload).
     static void Register();
 
     static inline ConcurrentEvent<> _onAdInited;
@@ -51,9 +51,6 @@ public:
     bool ShowRV();
     std::string GetLoadedNetwork();
     void LoadRewardedAd();
-
-    // Calls the member named `methodName` after `delaySeconds` of game time, on the main thread.
-    void Invoke(const std::string& methodName, float delaySeconds);
 
     void Update() override;
     void OnDestroy() override;
@@ -81,8 +78,6 @@ private:
     void HandleClosed();
     void HandleEarned(const std::string& currency, double revenue, const std::string& network);
     void RaiseClose(int reward, std::string message);
-
-    Engine::Routine InvokeAfter(std::string methodName, float delaySeconds);
 
     // Tells this manager's handlers on the entry points apart, to take them off again.
     std::shared_ptr<const Engine::HandlerIdentity> handlerIdentity_;

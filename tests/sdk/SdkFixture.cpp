@@ -13,11 +13,13 @@
 #include "shell/sdk/InstallReferrerClient.h"
 #include "shell/sdk/JavaRuntime.h"
 #include "shell/sdk/LoginClient.h"
+#include "shell/sdk/SdkComponents.h"
 #include "shell/sdk/VendorThreads.h"
 
 namespace vantle::test {
 
 SdkFixture::SdkFixture() {
+    RegisterSdkComponents();
     StartEngine();
     UseProfile(QuickProfile());
 }
