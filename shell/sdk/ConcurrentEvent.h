@@ -44,8 +44,6 @@ public:
     // Back to the one empty handler.
     void Clear() { handlers_.store(std::make_shared<const List>(List{Entry{[](Args...) {}, nullptr}})); }
 
-    std::size_t size() const { return handlers_.load()->size(); }
-
     // A handler's exception leaves at once; the handlers after it are not called.
     void Invoke(Args... args) const {
         const std::shared_ptr<const List> list = handlers_.load();

@@ -1,6 +1,8 @@
 #include "shell/sdk/VendorThreads.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -12,11 +14,16 @@
 
 namespace {
 
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+
 struct Pool {
     std::mutex mutex;
     std::condition_variable wake;  // stopping: sleeping tasks give up their wait
     bool stopping = false;
-    std::vector<std::thread> threads;
+    std::vector<Worker> workers;
 
     ~Pool() {
         {
@@ -29,17 +36,26 @@ struct Pool {
 
     void JoinAll() {
         for (;;) {
-            std::vector<std::thread> batch;
+            std::vector<Worker> batch;
             {
                 const std::lock_guard lock(mutex);
-                if (threads.empty()) return;
-                batch.swap(threads);
+                if (workers.empty()) return;
+                batch.swap(workers);
             }
-            for (std::thread& thread : batch) thread.join();
+            for (Worker& worker : batch) worker.thread.join();
         }
     }
 
     // False when the process began to exit during the wait.
+    // Joins the threads whose task has ended, so a long run does not keep them. Under the lock.
+    void ReapFinished() {
+        std::erase_if(workers, [](Worker& worker) {
+            if (!worker.done->load()) return false;
+            worker.thread.join();
+            return true;
+        });
+    }
+
     bool Sleep(std::chrono::milliseconds delay) {
         std::unique_lock lock(mutex);
         return !wake.wait_for(lock, delay, [&] { return stopping; });
@@ -65,9 +81,13 @@ void VendorThreads::Run(std::chrono::milliseconds delay, std::function<void()> t
     Pool& pool = ThePool();
     const std::lock_guard lock(pool.mutex);
     if (pool.stopping) return;
-    pool.threads.emplace_back([&pool, delay, task = std::move(task)] {
+    pool.ReapFinished();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([&pool, delay, done, task = std::move(task)] {
         if (pool.Sleep(delay)) RunLogged(task);
+        done->store(true);
     });
+    pool.workers.push_back({std::move(thread), std::move(done)});
 }
 
 void VendorThreads::WaitAll() { ThePool().JoinAll(); }
