@@ -28,13 +28,17 @@ public:
 private:
     void Login() const {
         const GoogleSignInAnswer answer = AndroidHost::profile()->vendors.googleSignIn;
-        VendorThreads::Run(VendorThreads::ProfileDelay(), [listener = listener_, answer] {
+        auto listener = listener_.lock();
+        if (!listener) return;
+        VendorThreads::Run(VendorThreads::ProfileDelay(), [listener, answer] {
             AndroidBridge::CallJava(*listener, "OnSignInCallback", answer.result, answer.userId, answer.name,
                                     answer.email, answer.message);
         });
     }
 
-    std::shared_ptr<JavaObject> listener_;
+    // Weak: the listener is the shell's bridge, which holds this object; a call made while the
+    // listener lives keeps it until the answer is delivered.
+    std::weak_ptr<JavaObject> listener_;
 };
 
 }  // namespace

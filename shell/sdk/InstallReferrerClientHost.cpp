@@ -20,14 +20,18 @@ public:
     JavaValue Call(std::string_view method, std::span<const JavaValue> args) override {
         if (method != "start" || !args.empty()) ThrowNoSuchMethod(method, args.size());
         const InstallReferrerAnswer answer = AndroidHost::profile()->vendors.installReferrer;
-        VendorThreads::Run(VendorThreads::ProfileDelay(), [listener = listener_, answer] {
+        auto listener = listener_.lock();
+        if (!listener) return std::monostate{};
+        VendorThreads::Run(VendorThreads::ProfileDelay(), [listener, answer] {
             AndroidBridge::CallJava(*listener, "onReceive", static_cast<std::int64_t>(answer.code), answer.data);
         });
         return std::monostate{};
     }
 
 private:
-    std::shared_ptr<JavaObject> listener_;
+    // Weak: the listener is the shell's bridge, which holds this object; a call made while the
+    // listener lives keeps it until the answer is delivered.
+    std::weak_ptr<JavaObject> listener_;
 };
 
 }  // namespace
