@@ -33,9 +33,13 @@
 #include "shell/diagnostics/InGameProfiler.h"
 #include "shell/diagnostics/PerformanceInfo.h"
 #include "shell/localization/ContentSystemLocalizationContent.h"
+#include "shell/localization/LanguageNames.h"
+#include "shell/localization/LocalizationModel.h"
 #include "shell/localization/RegisterLocalization.h"
+#include "shell/localization/SupportLanguageLink.h"
 #include "shell/lua/LuaHostComponents.h"
 #include "shell/net/NetLibManager.h"
+#include "shell/sdk/AiHelpManager.h"
 #include "shell/sdk/AndroidHost.h"
 #include "shell/sdk/FirebaseManager.h"
 #include "shell/sdk/SdkComponents.h"
@@ -63,6 +67,17 @@ bool CanWriteIn(const std::filesystem::path& folder, std::string& reason) {
         ::unlink(probe.c_str());
     }
     return written;
+}
+
+// The support SDK starts in the localization model's language and follows its changes (the SDK
+// layer sits below localization, so the two meet here).
+void LinkSupportLanguage() {
+    NimboSDK::AiHelpManager::SetLanguageSource([] {
+        const LocalizationModel* model = LocalizationModel::Instance();
+        return model ? model->GetCurLanguageInString() : LanguageNames::Of(Language::EN_US);
+    });
+    SupportLanguageLink::Install(
+        [](Language language) { NimboSDK::AiHelpManager::Instance()->UpdateLang(LanguageNames::Of(language)); });
 }
 
 }  // namespace
@@ -154,6 +169,7 @@ int PlayerHost::Run() {
     if (const int code = PreparePackage(); code != ExitCodes::kOk) return code;
     if (options_.testMode) ProjectConfig::SetTestMode(true);
     RegisterComponents();
+    LinkSupportLanguage();
     PlayerBinders::RegisterAll();
 
     // The process's content system outlives the engine (its scene provider is the engine's); the
