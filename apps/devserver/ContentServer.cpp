@@ -141,6 +141,7 @@ void ContentServer::InstallAnalytics() {
     });
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Record(req);
+        if (postRoute_ && postRoute_(req, res)) return;
         if (const int status = analyticsKnob_.Apply(); status != 0) {
             res.status = status;
             return;

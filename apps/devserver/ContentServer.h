@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,11 @@ public:
     // "http://<host>:<port><path>", an IPv6 host in brackets.
     std::string Url(const std::string& path) const;
 
+    // Asked first for every POST outside the knob's path; a route that returns true has answered it
+    // (the API stand-in's /api/). Set before serving.
+    using PostRoute = std::function<bool(const httplib::Request&, httplib::Response&)>;
+    void SetPostRoute(PostRoute route) { postRoute_ = std::move(route); }
+
     // Also appends every analytics body, one a line, to this file; a POST that cannot be written
     // there is answered 500. Throws std::runtime_error when the file cannot be opened.
     void SetAnalyticsFile(const std::filesystem::path& file);
@@ -110,6 +116,7 @@ private:
     std::vector<std::string> analytics_;
     std::ofstream analyticsFile_;
     AnalyticsKnob analyticsKnob_;
+    PostRoute postRoute_;
 };
 
 }  // namespace DevServer

@@ -1,10 +1,26 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "apps/ExitCodes.h"
+#include "apps/devserver/ApiStandIn.h"
 #include "apps/devserver/ContentServer.h"
 #include "apps/devserver/FileStore.h"
+#include "engine/core/FileUtil.h"
+#include "shell/startup/PackageSettings.h"
+
+namespace {
+
+// The API stand-in's secret: the one the game's package settings give its signer.
+std::string SignatureSecretOf(const std::string& settingsFile) {
+    const std::optional<std::string> text = Engine::ReadFile(settingsFile);
+    if (!text) throw std::runtime_error("--api-settings " + settingsFile + ": the file cannot be read");
+    return PackageSettings::Parse(*text, settingsFile).net.signatureSecret;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"vantle-devserver: serves a built content tree, or a file store, for development"};
@@ -28,6 +44,14 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 60.0));
     app.add_option("--analytics-times", knob.times, "Apply the two above to this many POSTs (-1: all)")
         ->check(CLI::Range(-1, 1 << 30));
+    std::string apiSettings;
+    int apiUdpPort = -1;
+    app.add_option("--api-settings", apiSettings,
+                   "API stand-in: check signed POSTs under /api/ with the secret of this package settings file")
+        ->check(CLI::ExistingFile);
+    app.add_option("--api-udp-port", apiUdpPort, "API stand-in: check tagged datagrams on this UDP port (0: any)")
+        ->check(CLI::Range(0, 65535))
+        ->needs("--api-settings");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -40,6 +64,19 @@ int main(int argc, char** argv) {
         if (!store.empty()) files.Install(server.http());
         if (!analytics.empty()) server.SetAnalyticsFile(analytics);
         server.analyticsKnob().Set(knob);
+        std::unique_ptr<DevServer::ApiStandIn> api;
+        if (!apiSettings.empty()) {
+            api = std::make_unique<DevServer::ApiStandIn>(SignatureSecretOf(apiSettings), std::cout);
+            server.SetPostRoute([&api](const auto& req, auto& res) { return api->HandlePost(req, res); });
+        }
+        if (api && apiUdpPort >= 0) {
+            const int bound = api->StartUdp(host, apiUdpPort);
+            if (bound < 0) {
+                std::cerr << "vantle-devserver: cannot listen for datagrams on " << host << ":" << apiUdpPort << "\n";
+                return ExitCodes::kFailure;
+            }
+            std::cout << "API datagrams on udp://" << host << ":" << bound << "\n" << std::flush;
+        }
         if (server.Bind(host, port) < 0) {
             std::cerr << "vantle-devserver: cannot listen on " << host << ":" << port
                       << " (taken or not an address of this machine)\n";

@@ -5,6 +5,7 @@ local Game = {playTime = 0, focused = true, paused = false}
 
 function Game.Start()
     Debug.Log(("[Demo] Lua is up: %s, content %s"):format(_VERSION, CS.ProjectConfig.CLIENT_INPACK_VERSION))
+    require("Game.Main").Start()
 end
 
 function Game.Update(dt)

@@ -1,0 +1,35 @@
+#!/bin/sh
+# The merge game end to end: the dev server as content host, analytics sink and API stand-in; a
+# first run plays the board to its goal, a second one resumes it from the encrypted database.
+#   merge_game.sh PLAYER DEVSERVER PACKAGE WORKDIR
+set -eu
+player=$1 devserver=$2 package=$3 work=$4
+rm -rf "$work" && mkdir -p "$work/data"
+"$devserver" --root "$work" --port 0 --analytics-log "$work/bi.jsonl" \
+    --api-settings "$package/settings.json" > "$work/server.log" 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null || true' EXIT
+for _ in $(seq 50); do grep -q "^Serving" "$work/server.log" && break; sleep 0.1; done
+url=$(sed -n 's/^Serving .* on \(http:[^ ]*\)$/\1/p' "$work/server.log")
+[ -n "$url" ] || { echo "the dev server did not start"; cat "$work/server.log"; exit 1; }
+host=${url%/}
+mirrors="[\"$host\",\"$host\",\"$host\"]"
+run() {
+    "$player" --package "$package" --boot-scene MergeBoot --fps 120 --data-dir "$work/data" \
+        --set "net.business.mirrors=$mirrors" --set "net.analytics.mirrors=$mirrors" --exec "$package/Scripts/Exec/$1"
+}
+run merge_play.lua
+run merge_resume.lua
+grep -q "\[api\] accepted POST /api/merge/goal for user 10001" "$work/server.log" ||
+    { echo "the goal request was not accepted"; cat "$work/server.log"; exit 1; }
+for action in start merge goal goal_reported resume; do
+    grep -q "\"action\":\"$action\"" "$work/bi.jsonl" || { echo "no analytics record $action"; exit 1; }
+done
+db=$(find "$work/data" -name merge_game.db | head -n 1)
+[ -n "$db" ] || { echo "no database file"; exit 1; }
+if head -c 15 "$db" | grep -q "SQLite format 3"; then echo "the database is not encrypted"; exit 1; fi
+key=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["storage"]["fileCipherKey"])' "$package/settings.json")
+state=$(printf "PRAGMA key = '%s';\nSELECT state FROM board;\n" "$key" | sqlcipher -batch "$db" | tail -n 1)
+echo "sqlcipher reads the board: $state"
+[ "${state#240;}" != "$state" ] || { echo "sqlcipher could not read the saved board"; exit 1; }
+echo "merge game: played, resumed, signed and reported"
