@@ -17,4 +17,6 @@ local file = assert(io.open(path, "rb"))
 local head = file:read(16)
 file:close()
 assert(head ~= "SQLite format 3\0", "the database file is not encrypted")
+-- Time for the paced analytics upload of the resume record.
+WaitFor(1)
 Debug.Log(("[exec] resumed: board %s from %s"):format(board:Encode(), path))

@@ -9,9 +9,11 @@ function Game.Start()
 end
 
 function Game.Update(dt)
-    -- Until the boot routine does it: once the boot scene is up, errors and analytics events are
-    -- recorded from then on.
+    -- Until the boot routine does it: once the boot scene is up, the network starts and errors and
+    -- analytics events are recorded from then on.
     if not Game.monitorStarted and CS.CSErrorMonitor.Instance then
+        local net = CS.NetLibManager.Instance
+        if net and not net.Working then net:Init() end
         CS.CSErrorMonitor.Instance:Init()
         Game.monitorStarted = true
     end

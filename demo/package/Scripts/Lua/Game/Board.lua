@@ -68,7 +68,7 @@ function Board:Drop(from, to)
     if not self:CanMerge(from, to) then return nil end
     local tier = self.cells[to] + 1
     self.cells[to], self.cells[from] = tier, 0
-    local points = 10 * 2 ^ (tier - 1) // 1
+    local points = 10 * (1 << (tier - 1))
     self.score = self.score + points
     local result = {tier = tier, points = points, spawned = self:Spawn()}
     if tier >= Board.GOAL_TIER then
