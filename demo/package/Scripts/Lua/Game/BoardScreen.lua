@@ -74,10 +74,11 @@ function BoardScreen:BindCells()
                   label = ghost.transform:Find("Label").gameObject:GetComponent(typeof(CS.Engine.Text))}
 end
 
--- A click on the language button moves to the next language and opens the screen again in it.
+-- A tap on the language button moves to the next language and opens the screen again in it. The
+-- trigger forwards clicks only while pressed, so the release is the tap.
 function BoardScreen:BindLanguageButton()
     local trigger = Component("BoardCanvas/Language", CS.LuaEventTrigger)
-    trigger.OnLuaPointerClick = function() self:NextLanguage() end
+    trigger.OnLuaPointerUp = function() self:NextLanguage() end
 end
 
 -- The new language's texts and fonts load first; then the screen opens again (see Update).

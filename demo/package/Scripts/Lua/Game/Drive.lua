@@ -27,6 +27,17 @@ function Drive.Drag(screen, from, to, steps)
     WaitFor()
 end
 
+-- Taps the object at a path below the board's canvas (a press and a release in place).
+function Drive.Tap(path)
+    local p = CS.Engine.GameObject.Find(path).transform.position
+    DeviceInput.MoveMouse(Vector2(p.x, p.y))
+    WaitFor()
+    DeviceInput.PressMouseButton(0)
+    WaitFor()
+    DeviceInput.ReleaseMouseButton(0)
+    WaitFor()
+end
+
 -- Waits for `ready()` at most `seconds` of game time.
 function Drive.WaitUntil(ready, seconds, what)
     local deadline = CS.Engine.Time.time + seconds
