@@ -20,7 +20,7 @@ run() {
 }
 run merge_play.lua
 run merge_resume.lua
-grep -q "\[api\] accepted POST /api/merge/goal for user 10001" "$work/server.log" ||
+grep -q "\[api\] accepted POST /api/merge/goal for user 1029384756" "$work/server.log" ||
     { echo "the goal request was not accepted"; cat "$work/server.log"; exit 1; }
 for action in start merge goal goal_reported resume; do
     grep -q "\"action\":\"$action\"" "$work/bi.jsonl" || { echo "no analytics record $action"; exit 1; }

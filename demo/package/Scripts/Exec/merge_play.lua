@@ -22,6 +22,9 @@ assert(board.score == 80, "score " .. board.score)
 assert(#board:EmptyCells() == 11, "one new item arrived")
 assert(ScoreLabel() == CS.GameTextModel.Instance:GetText("merge_score", 80), "label " .. ScoreLabel())
 
+-- The goal request goes out as the signed-in player.
+local Account = require("Game.Account")
+Drive.WaitUntil(function() return Account.answered end, 10, "the sign-in")
 Drive.Drag(screen, {3, 3}, {2, 2})
 assert(Tier(2, 2) == 5 and Tier(3, 3) ~= 4, "the tier-4 twins merged into the goal tier")
 assert(board.finished and board.score == 240, "finished with " .. board.score)

@@ -3,6 +3,7 @@
 -- move comes from the pointer events of the event system, so a player, a replay and a test
 -- driver all play it the same way.
 local Board, Store, Report = require("Game.Board"), require("Game.Store"), require("Game.Report")
+local Account = require("Game.Account")
 local Debug, GameObject = CS.Engine.Debug, CS.Engine.GameObject
 local Color, Vector3 = CS.Engine.Color, CS.Engine.Vector3
 
@@ -32,6 +33,7 @@ end
 local function Component(path, class) return Find(path):GetComponent(typeof(class)) end
 
 function BoardScreen:Start()
+    Account.SignIn()
     self.db = Store.Open()
     local saved = self.db and Store.Load(self.db)
     local board, why = Board.Decode(saved)

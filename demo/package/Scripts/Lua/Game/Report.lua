@@ -1,11 +1,9 @@
 -- What the game tells its servers: analytics records through the error monitor, and the signed
 -- goal request to the API server.
+local Account = require("Game.Account")
 local Debug = CS.Engine.Debug
 
 local Report = {SCENE = "MergeBoard", GOAL_PATH = "/api/merge/goal"}
-
--- The signed-in player; the development player until the platform's sign-in gives one.
-Report.userId = 10001
 
 function Report.Event(action, fields)
     local monitor = CS.CSErrorMonitor.Instance
@@ -22,9 +20,9 @@ function Report.Goal(board, done)
     end
     -- The business channel's prefix, as the package settings name it.
     local url = CS.NetLibManager.GetCheckHotfixUrl():gsub("/api/checkupdate$", "") .. Report.GOAL_PATH
-    local request = net:CreateApiServerHttpRequest(Report.userId, os.time(), url, 5000, 0)
+    local request = net:CreateApiServerHttpRequest(Account.userId, os.time(), url, 5000, 0)
     request:SetHeader("Content-Type", "application/json")
-    request:SetHeader("User-Id", tostring(Report.userId))
+    request:SetHeader("User-Id", tostring(Account.userId))
     request:SetRequestString(json.encode({score = board.score, tier = board.GOAL_TIER}))
     request:SetCallback(function()
         local status = request.Status
