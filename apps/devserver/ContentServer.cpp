@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "apps/devserver/ByteRange.h"
+#include "apps/devserver/FaultSpec.h"
 
 namespace DevServer {
 
@@ -79,11 +80,24 @@ bool RangeApplies(const httplib::Request& req, const Validators& validators) {
     return !condition.empty() && (condition == validators.etag || condition == validators.lastModified);
 }
 
+// The path below the root: a content server's base ("/hotfix", "/vantle_hotfix/local") taken off.
+std::string ContentPath(const std::string& path) {
+    for (const std::string_view mount : ContentServer::kMounts)
+        if (path.starts_with(mount) && (path.size() == mount.size() || path[mount.size()] == '/'))
+            return path.size() == mount.size() ? "/" : path.substr(mount.size());
+    return path;
+}
+
+std::string RecordLine(const RequestRecord& record) {
+    return record.method + " " + record.path + (record.range.empty() ? "" : " " + record.range);
+}
+
 }  // namespace
 
 ContentServer::ContentServer(const fs::path& root)
     : root_(root), server_(std::make_unique<httplib::Server>()) {
     Configure();
+    InstallControl();
     InstallAnalytics();
     InstallFiles();
 }
@@ -128,6 +142,36 @@ bool ContentServer::RefusedPath(const httplib::Request& req, httplib::Response& 
 bool ContentServer::RefusedRangeHeader(const httplib::Request& req, const httplib::Response& res) {
     return res.status == 416 && !res.has_header("Content-Range") &&
            (req.method == "GET" || req.method == "HEAD");
+}
+
+void ContentServer::InstallControl() {
+    const std::string faults = std::string(kControlPath) + "faults";
+    const std::string requests = std::string(kControlPath) + "requests";
+    server_->Post(faults, [this](const httplib::Request& req, httplib::Response& res) {
+        if (!controlEnabled_) return void(res.status = 404);
+        std::vector<FaultSpec> specs;
+        try {
+            std::istringstream lines(req.body);
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty()) specs.push_back(FaultSpec::Parse(line));
+        } catch (const std::invalid_argument& e) {
+            res.status = 400;
+            return res.set_content(std::string(e.what()) + "\n", "text/plain");
+        }
+        for (FaultSpec& spec : specs) SetPrefixFault(spec.prefix, spec.fault);
+        res.set_content("ok\n", "text/plain");
+    });
+    server_->Delete(faults, [this](const httplib::Request&, httplib::Response& res) {
+        if (!controlEnabled_) return void(res.status = 404);
+        ClearFaults();
+        res.set_content("ok\n", "text/plain");
+    });
+    server_->Get(requests, [this](const httplib::Request&, httplib::Response& res) {
+        if (!controlEnabled_) return void(res.status = 404);
+        std::string text;
+        for (const RequestRecord& record : this->requests()) text += RecordLine(record) + "\n";
+        res.set_content(text, "text/plain");
+    });
 }
 
 void ContentServer::InstallAnalytics() {
@@ -206,9 +250,27 @@ void ContentServer::SetFault(const std::string& path, PathFault fault) {
     faults_[path] = fault;
 }
 
+void ContentServer::SetPrefixFault(const std::string& prefix, PathFault fault) {
+    std::lock_guard lock(mutex_);
+    prefixFaults_[prefix] = fault;
+}
+
 void ContentServer::ClearFaults() {
     std::lock_guard lock(mutex_);
     faults_.clear();
+    prefixFaults_.clear();
+}
+
+void ContentServer::EnableControl() {
+    controlEnabled_ = true;
+}
+
+void ContentServer::SetRequestLog(const fs::path& file) {
+    std::lock_guard lock(mutex_);
+    requestLog_.close();
+    requestLog_.clear();
+    requestLog_.open(file, std::ios::binary | std::ios::app);
+    if (!requestLog_) throw std::runtime_error("Cannot open the request log " + file.string());
 }
 
 std::vector<RequestRecord> ContentServer::requests() const {
@@ -235,12 +297,23 @@ void ContentServer::CountGet(int change) {
 void ContentServer::Record(const httplib::Request& req) {
     std::lock_guard lock(mutex_);
     requests_.push_back({req.method, req.path, req.get_header_value("Range")});
+    if (requestLog_.is_open()) requestLog_ << RecordLine(requests_.back()) << "\n" << std::flush;
 }
 
 bool ContentServer::TakeFault(const std::string& path, PathFault* fault) {
     std::lock_guard lock(mutex_);
-    const auto it = faults_.find(path);
-    if (it == faults_.end() || it->second.times == 0) return false;
+    auto it = faults_.find(path);
+    if (it == faults_.end() || it->second.times == 0) {
+        it = prefixFaults_.end();
+        std::size_t longest = 0;
+        for (auto candidate = prefixFaults_.begin(); candidate != prefixFaults_.end(); ++candidate)
+            if (candidate->second.times != 0 && path.starts_with(candidate->first) &&
+                candidate->first.size() >= longest) {
+                longest = candidate->first.size();
+                it = candidate;
+            }
+        if (it == prefixFaults_.end()) return false;
+    }
     *fault = it->second;
     if (it->second.times > 0) --it->second.times;
     return true;
@@ -264,7 +337,7 @@ void ContentServer::Serve(const httplib::Request& req, httplib::Response& res) {
         res.status = fault.status;
         return;
     }
-    const ContentRoot::Found found = root_.Find(req.path);
+    const ContentRoot::Found found = root_.Find(ContentPath(req.path));
     if (found.kind == ContentRoot::Found::Kind::FolderWithoutIndex)
         return res.set_content("<!DOCTYPE html>\n", "text/html");
     if (found.kind == ContentRoot::Found::Kind::Missing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,7 +79,18 @@ public:
     // there is answered 500. Throws std::runtime_error when the file cannot be opened.
     void SetAnalyticsFile(const std::filesystem::path& file);
     void SetFault(const std::string& path, PathFault fault);
+    // For every path that starts with `prefix` and has no fault of its own; the longest wins.
+    void SetPrefixFault(const std::string& prefix, PathFault fault);
     void ClearFaults();
+    // Answers the control endpoint (faults and the request log over HTTP, see devserver.md);
+    // off by default, when its paths are missing like any other.
+    void EnableControl();
+    // Also appends every request, one "METHOD PATH RANGE" a line, to this file. Throws
+    // std::runtime_error when the file cannot be opened.
+    void SetRequestLog(const std::filesystem::path& file);
+    // The root is also served below these paths, as the content servers' bases are.
+    static constexpr const char* kMounts[] = {"/hotfix", "/vantle_hotfix/local"};
+    static constexpr const char* kControlPath = "/_devserver/";
     std::vector<RequestRecord> requests() const;
     std::vector<std::string> analyticsBodies() const;
     // Failures and delays of the analytics sink on request (also POST AnalyticsKnob::kControlPath).
@@ -90,6 +102,7 @@ private:
     void Configure();
     static bool RefusedPath(const httplib::Request& req, httplib::Response& res);
     static bool RefusedRangeHeader(const httplib::Request& req, const httplib::Response& res);
+    void InstallControl();
     void InstallAnalytics();
     void InstallFiles();
     bool StoreAnalytics(const std::string& body);
@@ -112,6 +125,9 @@ private:
     int peakGets_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, PathFault> faults_;
+    std::map<std::string, PathFault> prefixFaults_;
+    std::atomic<bool> controlEnabled_{false};
+    std::ofstream requestLog_;
     std::vector<RequestRecord> requests_;
     std::vector<std::string> analytics_;
     std::ofstream analyticsFile_;

@@ -3,10 +3,13 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "apps/ExitCodes.h"
 #include "apps/devserver/ApiStandIn.h"
 #include "apps/devserver/ContentServer.h"
+#include "apps/devserver/FaultSpec.h"
 #include "apps/devserver/FileStore.h"
 #include "engine/core/FileUtil.h"
 #include "shell/startup/PackageSettings.h"
@@ -52,6 +55,12 @@ int main(int argc, char** argv) {
     app.add_option("--api-udp-port", apiUdpPort, "API stand-in: check tagged datagrams on this UDP port (0: any)")
         ->check(CLI::Range(0, 65535))
         ->needs("--api-settings");
+    std::vector<std::string> faults;
+    app.add_option("--fault", faults, "PREFIX=KNOB[,KNOB...]: a fault for every path with this prefix (repeatable)");
+    bool control = false;
+    app.add_flag("--control", control, "Answer the control endpoint /_devserver/ (faults, request log)");
+    std::string requestLog;
+    app.add_option("--request-log", requestLog, "Append every request, one a line, to this file");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -77,6 +86,12 @@ int main(int argc, char** argv) {
             }
             std::cout << "API datagrams on udp://" << host << ":" << bound << "\n" << std::flush;
         }
+        if (!requestLog.empty()) server.SetRequestLog(requestLog);
+        for (const std::string& text : faults) {
+            const DevServer::FaultSpec spec = DevServer::FaultSpec::Parse(text);
+            server.SetPrefixFault(spec.prefix, spec.fault);
+        }
+        if (control) server.EnableControl();
         if (server.Bind(host, port) < 0) {
             std::cerr << "vantle-devserver: cannot listen on " << host << ":" << port
                       << " (taken or not an address of this machine)\n";

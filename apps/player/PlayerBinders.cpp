@@ -1,6 +1,7 @@
 #include "apps/player/PlayerBinders.h"
 
 #include "apps/player/PlayerLuaBindings.h"
+#include "shell/content/LuaBindings.h"
 #include "shell/diagnostics/LuaBindings.h"
 #include "shell/foundation/LuaBindings.h"
 #include "shell/lua/LuaEnvBinders.h"
@@ -16,7 +17,7 @@ namespace {
 
 // What LuaEnvBinders::BindAll does not bind itself: every subsystem's binder, in this order.
 constexpr void (*kBinders[])(Scripting::LuaEnv&) = {
-    &BindFoundation, &BindStartup, &BindPlatform, &BindSdk, &BindUi, &BindNet, &BindRemoteCode, &BindDiagnostics, &BindStorage,
+    &BindFoundation, &BindStartup, &BindPlatform, &BindSdk, &BindUi, &BindNet, &BindContent, &BindRemoteCode, &BindDiagnostics, &BindStorage,
     &BindLocalization, &BindPlayer,
 };
 

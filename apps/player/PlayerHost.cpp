@@ -28,6 +28,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UIComponents.h"
+#include "shell/content/AddressableManager.h"
 #include "shell/diagnostics/CSErrorMonitor.h"
 #include "shell/diagnostics/ForceRestartWindow.h"
 #include "shell/diagnostics/InGameProfiler.h"
@@ -110,6 +111,7 @@ void PlayerHost::RegisterComponents() {
     RegisterLocalizationComponents();
     Player::LocalizationBootStage::Register();
     RegisterSdkComponents();
+    AddressableManager::Register();
 }
 
 int PlayerHost::PreparePackage() {
