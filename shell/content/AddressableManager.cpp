@@ -39,6 +39,7 @@ std::map<std::string, int> AddressableManager::cacheDownloadTimes;
 bool AddressableManager::IsReInstallOrGetHotfixFolderNetError = false;
 std::string AddressableManager::cacheCatalogHashUrl;
 std::string AddressableManager::cacheCatalogJsonUrl;
+double AddressableManager::grayReleaseTimeoutSeconds = 3;
 
 namespace {
 
@@ -160,6 +161,7 @@ void AddressableManager::ResetForTests() {
     IsReInstallOrGetHotfixFolderNetError = false;
     cacheCatalogHashUrl.clear();
     cacheCatalogJsonUrl.clear();
+    grayReleaseTimeoutSeconds = 3;
     g_content = nullptr;
     g_ownContent.reset();
 }
@@ -192,7 +194,7 @@ Engine::Routine AddressableManager::CheckRemoteHotfixFolder() {
     Engine::Debug::Log("[GrayRelease]CheckRemoteHotfixFolder no userid");
     for (int retry = 0; folder != inpack;) {
         auto request = Engine::WebRequest::Get(GetHotfixUrlWithVersion(folder, retry));
-        request->SetTimeout(kGrayReleaseTimeoutSeconds);
+        request->SetTimeout(grayReleaseTimeoutSeconds);
         co_await request->SendWebRequest();
         const long code = request->responseCode();
         const auto result = request->result();

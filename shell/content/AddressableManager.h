@@ -38,7 +38,6 @@ public:
     using Labels = std::vector<std::string>;
 
     static constexpr const char* kMaxMuteDownloadCountKey = "MaxMuteDownloadCount";
-    static constexpr double kGrayReleaseTimeoutSeconds = 3;
     static constexpr int kGrayReleaseTries = 3;
     static constexpr int kCatalogTries = 3;
 
@@ -103,6 +102,8 @@ public:
     static bool IsReInstallOrGetHotfixFolderNetError;
     static std::string cacheCatalogHashUrl;
     static std::string cacheCatalogJsonUrl;
+    // Seconds the gray-release probe waits for each server.
+    static double grayReleaseTimeoutSeconds;
 
     std::deque<Engine::ResourceLocation> muteDownloadQueue;
     Engine::RoutineHandle muteDownloadRoutine;
