@@ -173,3 +173,23 @@ TEST_F(HotfixTest, TryDownloadEndsWithFullProgressBeforeItsResult) {
 
 }  // namespace
 }  // namespace vantle::test
+
+namespace vantle::test {
+namespace {
+
+TEST_F(HotfixTest, ABundleThatFailsOnOneServerIsFetchedFromTheNext) {
+    ProjectConfig::SetREMOTE_HOTFIX_FOLDER(kRemote);
+    const auto bundles = BootBundles();
+    ASSERT_FALSE(bundles.empty());
+    const std::string path = RemotePath(bundles[0].fileName());
+    servers_[0]->SetFault(path, {.status = 503});
+    servers_[1]->SetFault(path, {.truncateAfter = 10});
+    EXPECT_EQ(Hotfix().results, std::vector<bool>{true});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Asked(i, path).size(), 1u) << "server " << i;
+    EXPECT_TRUE(Logged("[UrlPolling]retry times[2], remote url -> " + servers_[2]->Url(path)));
+    EXPECT_EQ(Bytes(dataDir_ / "ContentBundles" / bundles[0].hexName / bundles[0].hash / "__data"),
+              Bytes(output_ / kRemote / bundles[0].fileName()));
+}
+
+}  // namespace
+}  // namespace vantle::test
