@@ -6,6 +6,8 @@
 
 #include "engine/bundles/BundleFileHandler.h"
 #include "engine/bundles/ContentExceptions.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebRequestAsyncOperation.h"
 
@@ -102,23 +104,19 @@ void BundleDownloader::StartAttempt(Job& job) {
     }
 }
 
-std::string BundleDownloader::KeepReceived(Job& job) const {
-    const fs::path received = cache_.ReceivingPath(job.bundle);
-    const fs::path partial = cache_.PartialPath(job.bundle);
-    const long code = job.request->responseCode();
-    const WebRequestResult result = job.request->result();
-    const bool bodyUsable =
-        result == WebRequestResult::Success || result == WebRequestResult::ConnectionError;
-    std::string error = result == WebRequestResult::Success ? std::string() : job.request->error();
-    if (bodyUsable && code == 200) {
+std::string BundleDownloader::KeepReceived(const BundleCache& cache, const BundleInfo& bundle,
+                                           const Answer& answer) {
+    const fs::path received = cache.ReceivingPath(bundle);
+    const fs::path partial = cache.PartialPath(bundle);
+    std::string error = answer.error;
+    if (answer.bodyUsable && answer.code == 200) {
         fs::rename(received, partial);  // the whole body from the start
-    } else if (bodyUsable && code == 206 &&
-               RangeStart(job.request->GetResponseHeader("Content-Range")) == job.resumeFrom) {
+    } else if (answer.bodyUsable && answer.code == 206 && answer.rangeFits) {
         AppendFile(received, partial);
-    } else if (bodyUsable && code >= 200 && code < 300) {
-        error = "Unusable answer " + std::to_string(code);
+    } else if (answer.bodyUsable && answer.code >= 200 && answer.code < 300) {
+        error = "Unusable answer " + std::to_string(answer.code);
         fs::remove(partial);
-    } else if (code == 416) {
+    } else if (answer.code == 416) {
         fs::remove(partial);  // what we hold does not fit the file served now: start over
     }
     std::error_code ec;
@@ -126,19 +124,43 @@ std::string BundleDownloader::KeepReceived(Job& job) const {
     return error;
 }
 
+BundleDownloader::Settled BundleDownloader::Settle(const BundleCache& cache, const BundleInfo& bundle,
+                                                   const Answer& answer, const std::string& url) {
+    try {
+        if (const std::string error = KeepReceived(cache, bundle, answer); !error.empty())
+            return {"Download of bundle " + bundle.name + " from " + url + " failed: " + error, error};
+        cache.Commit(bundle);
+        return {};
+    } catch (const std::exception& e) {
+        return {e.what(), {}};
+    }
+}
+
 void BundleDownloader::OnFinished(std::size_t index) {
     Job& job = jobs_[index];
     if (finished_ || job.done) return;
     job.handler->Close();
-    const std::string url = job.request->url();
-    try {
-        if (const std::string error = KeepReceived(job); !error.empty())
-            return Retry(job, "Download of bundle " + job.bundle.name + " from " + url + " failed: " + error,
-                         error);
-        cache_.Commit(job.bundle);
-    } catch (const std::exception& e) {
-        return Retry(job, e.what(), {});
-    }
+    const WebRequest& request = *job.request;
+    const WebRequestResult result = request.result();
+    Answer answer;
+    answer.code = request.responseCode();
+    answer.bodyUsable = result == WebRequestResult::Success || result == WebRequestResult::ConnectionError;
+    answer.rangeFits = RangeStart(request.GetResponseHeader("Content-Range")) == job.resumeFrom;
+    answer.error = result == WebRequestResult::Success ? std::string() : request.error();
+    std::weak_ptr<BundleDownloader> weak = weak_from_this();
+    auto settle = [weak, index, cache = cache_, bundle = job.bundle, answer, url = request.url()] {
+        const Settled settled = Settle(cache, bundle, answer, url);
+        MainThreadQueue::Post([weak, index, settled] {
+            if (const auto self = weak.lock()) self->OnSettled(index, settled);
+        });
+    };
+    if (!WorkerPool::Shared().Submit(settle)) settle();
+}
+
+void BundleDownloader::OnSettled(std::size_t index, const Settled& settled) {
+    Job& job = jobs_[index];
+    if (finished_ || job.done) return;
+    if (!settled.message.empty()) return Retry(job, settled.message, settled.webError);
     job.done = true;
     job.request.reset();
     job.sending.reset();

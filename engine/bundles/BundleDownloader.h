@@ -28,6 +28,8 @@ struct DownloadSettings {
 // Fetches remote bundles into the cache: at most maxConcurrent in flight, retries, resumption by
 // range from what an earlier attempt (or run) received, verification before the rename into
 // place. Completes its operation once all are cached, fails it at the first bundle out of tries.
+// What an attempt received is folded into the partial file, hashed and renamed on a worker of
+// the shared pool; the outcome comes back on the main thread.
 class BundleDownloader : public std::enable_shared_from_this<BundleDownloader> {
 public:
     BundleDownloader(BundleCache cache, DownloadSettings settings, WebRequestOverride hook,
@@ -49,12 +51,28 @@ private:
         bool done = false;
     };
 
+    // An attempt's answer as the worker needs it (the request itself stays on the main thread).
+    struct Answer {
+        long code = 0;
+        bool bodyUsable = false;
+        bool rangeFits = false;  // a 206 that starts where we asked
+        std::string error;       // the request's error, empty on success
+    };
+    // The worker's verdict: retry with this message and web error, or cached when both are empty.
+    struct Settled {
+        std::string message;
+        std::string webError;
+    };
+
     void StartNext();
     void StartAttempt(Job& job);
     void OnFinished(std::size_t index);
+    void OnSettled(std::size_t index, const Settled& settled);
     // Folds the attempt's bytes into the partial file; returns the error text, empty when the
-    // answer (possibly cut short) carried usable bytes.
-    std::string KeepReceived(Job& job) const;
+    // answer (possibly cut short) carried usable bytes. Off the main thread.
+    static std::string KeepReceived(const BundleCache& cache, const BundleInfo& bundle, const Answer& answer);
+    static Settled Settle(const BundleCache& cache, const BundleInfo& bundle, const Answer& answer,
+                          const std::string& url);
     void Retry(Job& job, const std::string& message, const std::string& webError);
     void Finish(std::exception_ptr failure);
     std::uint64_t PartialSize(const BundleInfo& bundle) const;

@@ -43,9 +43,10 @@ TEST_F(GrayReleaseTest, ChoosesTheFolderFromWhatTheServersAnswer) {
         const auto errors = LinesOfType(Engine::LogType::Error);
         const bool gaveUp = c.probes[2] == 1;
         EXPECT_EQ(errors.size(), gaveUp ? 1u : 0u);
-        if (gaveUp)
+        if (gaveUp) {
             EXPECT_EQ(errors[0].message,
                       "[GrayRelease]Hotfix url not found or request timeout，make gray version to inpack version");
+        }
         EXPECT_TRUE(Logged("[GrayRelease]CheckRemoteHotfixFolder finally use folder : " +
                            ProjectConfig::REMOTE_HOTFIX_FOLDER()));
     }
