@@ -1,5 +1,6 @@
 // Cold download of 200 bundles of 1 MB from nginx on loopback: the content system (8 in flight,
-// verified, renamed into the cache) against curl --parallel fetching the same files to disk.
+// verified, renamed into the cache), the same through AddressableManager::TryDownload (request
+// rewriting, sizing, progress every frame), against curl --parallel fetching the same files to disk.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,9 @@
 #include "engine/bundles/ContentDigest.h"
 #include "engine/bundles/ContentSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/web/WebRequest.h"
+#include "shell/content/AddressableManager.h"
+#include "shell/startup/ProjectConfig.h"
 #include "tests/bundles/NginxPeer.h"
 
 namespace {
@@ -22,6 +26,12 @@ namespace fs = std::filesystem;
 constexpr int kBundles = 200;
 constexpr std::size_t kBundleBytes = 1 << 20;
 constexpr int kParallel = 8;
+constexpr const char* kPlaceholder = "http://vantle-content-placeholder/remoteLoadFolder/";
+
+// The content folder the rewriting picks: the in-pack version, as no gray release moved it.
+std::string Folder() {
+    return ProjectConfig::CLIENT_INPACK_VERSION();
+}
 
 struct Content {
     fs::path dir = fs::temp_directory_path() / ("vantle-bench-bundles-" + std::to_string(getpid()));
@@ -29,7 +39,7 @@ struct Content {
     std::vector<std::string> files;
 
     Content() {
-        fs::create_directories(dir / "www/1.0.0");
+        fs::create_directories(dir / "www" / Folder());
         fs::create_directories(dir / "package");
         Engine::ContentCatalog catalog;
         catalog.SetVersion("1.0.0");
@@ -48,9 +58,9 @@ struct Content {
                                       Engine::ContentDigest::OfBytes(bytes),
                                       true,
                                       {}};
-            bundle.loadPath = nginx->Url("/1.0.0/" + bundle.fileName());
-            std::ofstream(dir / "www/1.0.0" / bundle.fileName(), std::ios::binary) << bytes;
-            files.push_back(bundle.loadPath);
+            bundle.loadPath = kPlaceholder + bundle.fileName();
+            std::ofstream(dir / "www" / Folder() / bundle.fileName(), std::ios::binary) << bytes;
+            files.push_back(nginx->Url("/" + Folder() + "/" + bundle.fileName()));
             catalog.AddBundle(bundle);
             catalog.AddAsset({"Assets/" + name, bundle.hash, "TextAsset", name, {"All"}});
         }
@@ -80,6 +90,10 @@ void ContentSystemColdDownload(benchmark::State& state) {
                                       content.dir / "data/bundles", "1.0.0", settings});
         system.cache().Clear();
         system.Initialize();
+        const std::string base = content.nginx->Url("/" + Folder() + "/");
+        system.SetWebRequestOverride([base](Engine::WebRequest& request) {
+            request.SetUrl(base + request.url().substr(std::string(kPlaceholder).size()));
+        });
         state.ResumeTiming();
         const auto download = system.DownloadDependencies(std::vector<std::string>{"All"});
         while (!download->isDone()) {
@@ -88,6 +102,41 @@ void ContentSystemColdDownload(benchmark::State& state) {
         }
         if (download->failed()) state.SkipWithError(download->error().c_str());
     }
+    state.SetBytesProcessed(state.iterations() * kBundles * static_cast<std::int64_t>(kBundleBytes));
+}
+
+void TryDownloadColdDownload(benchmark::State& state) {
+    Content& content = Shared();
+    Engine::Runtime runtime(
+        Engine::RuntimeOptions{content.dir / "package", content.dir / "data", "bench", nullptr});
+    Engine::DownloadSettings settings;
+    settings.maxConcurrent = kParallel;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::ContentSystem system({content.dir / "package", content.dir / "data/catalogs",
+                                      content.dir / "data/bundles", "1.0.0", settings});
+        system.cache().Clear();
+        AddressableManager::ResetForTests();
+        AddressableManager::UseContentSystem(&system);
+        system.SetWebRequestOverride(&AddressableManager::RewriteRequest);
+        AddressableManager::onlineHotfixUrls = {content.nginx->Url("")};
+        bool done = false;
+        bool ok = false;
+        state.ResumeTiming();
+        runtime.routines().Start(AddressableManager::TryDownload({"All"},
+                                                                 [&](bool result) {
+                                                                     ok = result;
+                                                                     done = true;
+                                                                 },
+                                                                 nullptr),
+                                 nullptr, nullptr);
+        while (!done) {
+            runtime.Frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!ok) state.SkipWithError("TryDownload failed");
+    }
+    AddressableManager::ResetForTests();
     state.SetBytesProcessed(state.iterations() * kBundles * static_cast<std::int64_t>(kBundleBytes));
 }
 
@@ -115,6 +164,7 @@ void CurlParallelColdDownload(benchmark::State& state) {
 }
 
 BENCHMARK(ContentSystemColdDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(TryDownloadColdDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(CurlParallelColdDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
