@@ -155,19 +155,22 @@ void BundleDownloader::OnFinished(std::size_t index) {
         });
     };
     if (!WorkerPool::Shared().Submit(settle)) settle();
+    --inFlight_;  // the transfer is over: the next bundle need not wait for this one's hash
+    StartNext();
 }
 
 void BundleDownloader::OnSettled(std::size_t index, const Settled& settled) {
     Job& job = jobs_[index];
     if (finished_ || job.done) return;
-    if (!settled.message.empty()) return Retry(job, settled.message, settled.webError);
+    if (!settled.message.empty()) {
+        ++inFlight_;
+        return Retry(job, settled.message, settled.webError);
+    }
     job.done = true;
     job.request.reset();
     job.sending.reset();
     finishedBytes_ += job.bundle.size;
-    --inFlight_;
-    if (finishedBytes_ == totalBytes_ && next_ == jobs_.size() && inFlight_ == 0) return Finish(nullptr);
-    StartNext();
+    if (++doneCount_ == jobs_.size()) Finish(nullptr);
 }
 
 void BundleDownloader::Retry(Job& job, const std::string& message, const std::string& webError) {

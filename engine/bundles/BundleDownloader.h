@@ -29,7 +29,7 @@ struct DownloadSettings {
 // range from what an earlier attempt (or run) received, verification before the rename into
 // place. Completes its operation once all are cached, fails it at the first bundle out of tries.
 // What an attempt received is folded into the partial file, hashed and renamed on a worker of
-// the shared pool; the outcome comes back on the main thread.
+// the shared pool while the next transfer starts; the outcome comes back on the main thread.
 class BundleDownloader : public std::enable_shared_from_this<BundleDownloader> {
 public:
     BundleDownloader(BundleCache cache, DownloadSettings settings, WebRequestOverride hook,
@@ -82,7 +82,8 @@ private:
     WebRequestOverride hook_;
     std::vector<Job> jobs_;
     std::size_t next_ = 0;
-    int inFlight_ = 0;
+    int inFlight_ = 0;  // transfers running; a finished one is settled beside them
+    std::size_t doneCount_ = 0;
     std::uint64_t totalBytes_ = 0;
     std::uint64_t finishedBytes_ = 0;
     bool finished_ = false;
