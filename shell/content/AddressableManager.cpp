@@ -48,7 +48,7 @@ std::unique_ptr<Engine::ContentSystem> g_ownContent;
 
 // Callbacks come from the scripts; one that throws must not end the routine that calls it.
 template <typename Fn, typename... Args>
-void Invoke(const Fn& fn, Args... args) {
+void CallBack(const Fn& fn, Args... args) {
     if (!fn) return;
     try {
         fn(args...);
@@ -124,6 +124,7 @@ Engine::ContentSystem& AddressableManager::Content() {
 }
 
 void AddressableManager::Init() {
+    if (!g_content) g_content = Engine::ContentSystem::Current();
     if (!g_content) {
         g_ownContent = std::make_unique<Engine::ContentSystem>(StandardSettings());
         g_content = g_ownContent.get();
@@ -260,7 +261,7 @@ Engine::Routine AddressableManager::TryHotfix(Labels labelList, ResultCallback r
         co_await DownloadHotfix(labelList, total, resultCallback, downloadCallback);
     } else {
         Engine::Debug::Log("AddressableManager hotfix nothing to download");
-        Invoke(resultCallback, true);
+        CallBack(resultCallback, true);
     }
     checkHashRetryTimes = 0;
     updateCatalogRetryTimes = 0;
@@ -337,20 +338,20 @@ Engine::Routine AddressableManager::DownloadHotfix(Labels labelList, double tota
     const auto download = StartDownload(labelList, total);
     while (!download->isDone()) {
         const float percent = download->percentComplete();
-        Invoke(downloadCallback, percent, total);
+        CallBack(downloadCallback, percent, total);
         Engine::Debug::Log(Engine::Format("AddressableManager download hotfix percent:{0}", percent));
         co_await Engine::NextFrame{};
     }
     const bool ok = Succeeded(download);
     const std::string reachability = HotfixReport::Reachability();
     if (ok) {
-        Invoke(downloadCallback, 1.0f, total);
+        CallBack(downloadCallback, 1.0f, total);
         Engine::Debug::Log("AddressableManager download success");
         HotfixReport::Send("addr", "hdl_ok", "Download success " + reachability);
     } else {
         HotfixReport::Send("addr", "hdl_f", "Download failed " + GetDownloadHandleError(download) + reachability);
     }
-    Invoke(resultCallback, ok);
+    CallBack(resultCallback, ok);
     if (const std::uint64_t after = Content().cache().occupiedBytes(); after == before)
         HotfixReport::Send("addr", "cache", Engine::Format("Cache occupied {0} after {1} downloaded", after, total));
     ReleaseHandle(download);
@@ -369,7 +370,7 @@ Engine::Routine AddressableManager::GetDownloadSize(Labels labelList, SizeCallba
     ReleaseHandle(size);
     Engine::Debug::Log(
         Engine::Format("AddressableManager download type:{0}size:{1}", GetTypeListString(labelList), total));
-    Invoke(sizeCallback, total);
+    CallBack(sizeCallback, total);
     co_await Engine::NextFrame{};
 }
 
@@ -385,27 +386,27 @@ Engine::Routine AddressableManager::TryDownload(Labels labelList, ResultCallback
     co_await GetDownloadSize(labelList, [&total](double size) { total = size; });
     if (total <= 0) {
         Engine::Debug::Log("AddressableManager nothing to download");
-        Invoke(resultCallback, true);
+        CallBack(resultCallback, true);
         cacheDownloadTimes.clear();
         co_return;
     }
     const auto download = StartDownload(labelList, total);
     while (!download->isDone()) {
         const float percent = download->percentComplete();
-        Invoke(downloadCallback, percent, total);
+        CallBack(downloadCallback, percent, total);
         Engine::Debug::Log(Engine::Format("AddressableManager download percent: {0}", percent));
         co_await Engine::NextFrame{};
     }
     const bool ok = Succeeded(download);
     const std::string reachability = HotfixReport::Reachability();
     if (ok) {
-        Invoke(downloadCallback, 1.0f, total);
+        CallBack(downloadCallback, 1.0f, total);
         Engine::Debug::Log("AddressableManager download success");
         HotfixReport::Send("addr", "ndl_ok", "Download success " + reachability);
     } else {
         HotfixReport::Send("addr", "ndl_f", "Download failed " + reachability);
     }
-    Invoke(resultCallback, ok);
+    CallBack(resultCallback, ok);
     ReleaseHandle(download);
     cacheDownloadTimes.clear();
 }
@@ -435,7 +436,7 @@ Engine::Routine AddressableManager::InnerMuteDownloadAsync(std::string key, Resu
             Engine::Debug::Log(Engine::Format("[MuteDownload]Label [{0}] download size is {1}.", key, bytes));
         else if (testMode)
             Engine::Debug::LogError("[MuteDownload]标签[" + key + "]可能在catalog中不存在，请与程序确认");
-        Invoke(resultCallback, true);
+        CallBack(resultCallback, true);
         ReleaseHandle(size);
         co_return;
     }
@@ -444,14 +445,14 @@ Engine::Routine AddressableManager::InnerMuteDownloadAsync(std::string key, Resu
     co_await locations;
     if (!Succeeded(locations)) {
         ReleaseHandle(locations);
-        Invoke(resultCallback, false);
+        CallBack(resultCallback, false);
         co_return;
     }
     const std::vector<Engine::ResourceLocation> list = locations->result();
     ReleaseHandle(locations);
     if (list.empty()) {
         Engine::Debug::Log("There is nothing to download with key [" + key + "].");
-        Invoke(resultCallback, true);
+        CallBack(resultCallback, true);
         co_return;
     }
     QueueMuteDownload(list);
@@ -500,7 +501,7 @@ Engine::Routine AddressableManager::MuteDownloadBatches(ResultCallback resultCal
         ReleaseHandle(download);
     }
     muteDownloadRoutine = {};
-    Invoke(resultCallback, !error);
+    CallBack(resultCallback, !error);
 }
 
 Engine::Routine AddressableManager::CachingReady(float timeout) {

@@ -43,8 +43,9 @@ public:
 
     static void Register();
 
-    // The content system the manager drives. The process-wide one when the host gives it; else
-    // Init makes one on the standard folders of the running package.
+    // The content system the manager drives: the one given here, else the process's current one
+    // (Engine::ContentSystem::Current()), else Init makes one on the standard folders of the
+    // running package.
     static void UseContentSystem(Engine::ContentSystem* system);
     // Throws std::logic_error before Init (or UseContentSystem).
     static Engine::ContentSystem& Content();

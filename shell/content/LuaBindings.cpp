@@ -4,9 +4,11 @@
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
+#include "engine/routine/StartRoutine.h"
 #include "scripting/lua/ClassBinder.h"
 #include "scripting/lua/LuaCallback.h"
 #include "shell/content/AddressableManager.h"
+#include "shell/startup/ProjectConfig.h"
 
 namespace {
 
@@ -15,39 +17,64 @@ using ResultFn = std::function<void(bool)>;
 using ProgressFn = std::function<void(float, double)>;
 using SizeFn = std::function<void(double)>;
 
-Engine::Routine Completing(Engine::Routine routine, std::shared_ptr<Engine::AsyncOperation> operation) {
-    try {
-        co_await std::move(routine);
-        operation->Complete();
-    } catch (const std::exception& e) {
-        operation->Fail(e.what());
-    }
-}
-
-// A routine run on the manager, handed to the script as an operation it can WaitFor.
-std::shared_ptr<Engine::AsyncOperation> Started(AddressableManager* manager, Engine::Routine routine) {
+AddressableManager* Manager() {
+    AddressableManager* manager = AddressableManager::Instance();
     if (manager == nullptr) throw std::logic_error("AddressableManager: no manager in the scene");
-    auto operation = std::make_shared<Engine::AsyncOperation>();
-    manager->StartCoroutine(Completing(std::move(routine), operation));
-    return operation;
+    return manager;
 }
 
-std::shared_ptr<Engine::AsyncOperation> CheckRemoteHotfixFolder(AddressableManager* manager) {
-    return Started(manager, manager->CheckRemoteHotfixFolder());
+// The routines as value routines on the manager, which the scripts Await: the folder chosen, the
+// success, the bytes to download, whether the cache is ready. The callbacks run as well.
+Engine::ValueRoutine<std::string> FolderChosen(AddressableManager* manager) {
+    co_await manager->CheckRemoteHotfixFolder();
+    co_return ProjectConfig::REMOTE_HOTFIX_FOLDER();
 }
-std::shared_ptr<Engine::AsyncOperation> TryHotfix(AddressableManager* manager, Labels labels, ResultFn result,
-                                                  ProgressFn progress) {
-    return Started(manager, manager->TryHotfix(std::move(labels), std::move(result), std::move(progress)));
+Engine::ValueRoutine<bool> Succeeded(Engine::Routine routine, std::shared_ptr<bool> ok) {
+    co_await std::move(routine);
+    co_return *ok;
 }
-std::shared_ptr<Engine::AsyncOperation> GetDownloadSize(Labels labels, SizeFn size) {
-    return Started(AddressableManager::Instance(), AddressableManager::GetDownloadSize(std::move(labels), std::move(size)));
+ResultFn Noting(std::shared_ptr<bool> ok, ResultFn result) {
+    return [ok, result = std::move(result)](bool success) {
+        *ok = success;
+        if (result) result(success);
+    };
 }
-std::shared_ptr<Engine::AsyncOperation> TryDownload(Labels labels, ResultFn result, ProgressFn progress) {
-    return Started(AddressableManager::Instance(),
-                   AddressableManager::TryDownload(std::move(labels), std::move(result), std::move(progress)));
+Engine::ValueRoutine<double> SizeOf(Labels labels, SizeFn size) {
+    double total = 0;
+    co_await AddressableManager::GetDownloadSize(std::move(labels), [&total, size](double bytes) {
+        total = bytes;
+        if (size) size(bytes);
+    });
+    co_return total;
 }
-std::shared_ptr<Engine::AsyncOperation> CachingReady(float timeout) {
-    return Started(AddressableManager::Instance(), AddressableManager::CachingReady(timeout));
+Engine::ValueRoutine<bool> CacheReady(float timeout) {
+    co_await AddressableManager::CachingReady(timeout);
+    co_return Engine::BundleCache(AddressableManager::BundleCacheRoot()).ready();
+}
+
+Engine::RoutineResultPtr<std::string> CheckRemoteHotfixFolder(AddressableManager* manager) {
+    return Engine::StartRoutine(FolderChosen(manager), manager);
+}
+Engine::RoutineResultPtr<bool> TryHotfix(AddressableManager* manager, Labels labels, ResultFn result,
+                                         ProgressFn progress) {
+    auto ok = std::make_shared<bool>(false);
+    return Engine::StartRoutine(
+        Succeeded(manager->TryHotfix(std::move(labels), Noting(ok, std::move(result)), std::move(progress)), ok),
+        manager);
+}
+Engine::RoutineResultPtr<double> GetDownloadSize(Labels labels, SizeFn size) {
+    return Engine::StartRoutine(SizeOf(std::move(labels), std::move(size)), Manager());
+}
+Engine::RoutineResultPtr<bool> TryDownload(Labels labels, ResultFn result, ProgressFn progress) {
+    auto ok = std::make_shared<bool>(false);
+    return Engine::StartRoutine(
+        Succeeded(AddressableManager::TryDownload(std::move(labels), Noting(ok, std::move(result)),
+                                                  std::move(progress)),
+                  ok),
+        Manager());
+}
+Engine::RoutineResultPtr<bool> CachingReady(float timeout) {
+    return Engine::StartRoutine(CacheReady(timeout), Manager());
 }
 std::string CacheCatalogFolder() {
     return AddressableManager::CacheCatalogFolder().string();

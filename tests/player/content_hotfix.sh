@@ -19,18 +19,18 @@ run() {
 expect() { grep -q "$2" "$work/$1.out" || { echo "run $1: missing \"$2\""; exit 1; }; }
 
 run "$url" first
-expect first "\[exec\] hotfix true after [1-9][0-9]* progress calls, last 1.0 of [1-9][0-9.]* bytes"
+expect first "\[exec\] folder [0-9.]*, hotfix true after [1-9][0-9]* progress calls, last 1.0 of [1-9][0-9.]* bytes"
 expect first "\[exec\] left 0.0, 1572864 bytes are 1.5 MB, 1.10.0 vs 1.9.5: 1"
 expect first "\[exec\] mute download true"
 bundles=$(grep -c "\.bundle" "$work/requests.log")
 [ "$bundles" -ge 1 ] || { echo "the first run asked for no bundle"; exit 1; }
 
 run "$url" second
-expect second "\[exec\] hotfix true after 0 progress calls"
+expect second "\[exec\] folder [0-9.]*, hotfix true after 0 progress calls"
 [ "$(grep -c "\.bundle" "$work/requests.log")" -eq "$bundles" ] || { echo "the second run asked for bundles"; exit 1; }
 
 kill $server
 run "http://127.0.0.1:9" offline
-expect offline "\[exec\] hotfix true after 0 progress calls"
+expect offline "\[exec\] folder [0-9.]*, hotfix true after 0 progress calls"
 expect offline "\[exec\] left 0.0"
 echo "content hotfix ok"

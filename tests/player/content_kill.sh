@@ -38,7 +38,7 @@ echo "killed mid-download with $(find "$work/data/ContentBundles" -name 'downloa
 curl -sf -X DELETE "$url/_devserver/faults" >/dev/null
 VANTLE_TEST_CONTENT_URL=$url "$player" --test-mode --fps -1 --seconds 20 --data-dir "$work/data" \
     --exec "$script" >"$work/restart.out" 2>&1 || { tail -n 20 "$work/restart.out"; exit 1; }
-grep -q "\[exec\] hotfix true" "$work/restart.out" || { echo "the restart did not finish"; tail -n 20 "$work/restart.out"; exit 1; }
+grep -q "\[exec\] folder [0-9.]*, hotfix true" "$work/restart.out" || { echo "the restart did not finish"; tail -n 20 "$work/restart.out"; exit 1; }
 if grep -q " bytes=" "$work/requests.log"; then echo "resumed with a range request"; else echo "restarted from the first byte"; fi
 for data in $(find "$work/data/ContentBundles" -name __data); do
     hash_dir=$(dirname "$data") name=$(basename "$(dirname "$hash_dir")")_$(basename "$hash_dir")
