@@ -82,7 +82,7 @@ public:
     // For every path that starts with `prefix` and has no fault of its own; the longest wins.
     void SetPrefixFault(const std::string& prefix, PathFault fault);
     void ClearFaults();
-    // Answers the control endpoint (faults and the request log over HTTP, see devserver.md);
+    // Answers the control endpoint (faults and the request log over HTTP, see docs/content-format.md);
     // off by default, when its paths are missing like any other.
     void EnableControl();
     // Also appends every request, one "METHOD PATH RANGE" a line, to this file. Throws
