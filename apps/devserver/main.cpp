@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->needs("--api-settings");
     std::vector<std::string> faults;
-    app.add_option("--fault", faults, "PREFIX=KNOB[,KNOB...]: a fault for every path with this prefix (repeatable)");
+    app.add_option("--fault", faults,
+                   "PREFIX=KNOB[,KNOB...]: a fault for every path with this prefix (repeatable)");
     bool control = false;
     app.add_flag("--control", control, "Answer the control endpoint /_devserver/ (faults, request log)");
     std::string requestLog;

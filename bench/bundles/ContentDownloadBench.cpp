@@ -123,12 +123,13 @@ void TryDownloadColdDownload(benchmark::State& state) {
         bool done = false;
         bool ok = false;
         state.ResumeTiming();
-        runtime.routines().Start(AddressableManager::TryDownload({"All"},
-                                                                 [&](bool result) {
-                                                                     ok = result;
-                                                                     done = true;
-                                                                 },
-                                                                 nullptr),
+        runtime.routines().Start(AddressableManager::TryDownload(
+                                     {"All"},
+                                     [&](bool result) {
+                                         ok = result;
+                                         done = true;
+                                     },
+                                     nullptr),
                                  nullptr, nullptr);
         while (!done) {
             runtime.Frame();

@@ -206,8 +206,9 @@ Engine::Routine AddressableManager::CheckRemoteHotfixFolder() {
         } else if (result == Engine::WebRequestResult::ConnectionError ||
                    result == Engine::WebRequestResult::ProtocolError) {
             ++retry;
-            Engine::Debug::Log(Engine::Format("[GrayRelease]Check hotfix version url error，({0}/3), net error: {1}",
-                                              retry, request->error()));
+            Engine::Debug::Log(
+                Engine::Format("[GrayRelease]Check hotfix version url error，({0}/3), net error: {1}", retry,
+                               request->error()));
             if (retry < kGrayReleaseTries) continue;
             folder = inpack;
             Engine::Debug::LogError(
@@ -273,8 +274,10 @@ Engine::Routine AddressableManager::UpdateCatalog() {
     bool updateOk = false;
     const std::string hashFile =
         (CacheCatalogFolder() / ("catalog_" + ProjectConfig::CLIENT_INPACK_VERSION() + ".hash")).string();
-    while (ContentReady() && checkHashRetryTimes <= kCatalogTries - 1 && updateCatalogRetryTimes < kCatalogTries) {
-        Engine::Debug::Log(Engine::Format("AddressableManager Check Catalog ({0}/3)", checkHashRetryTimes + 1));
+    while (ContentReady() && checkHashRetryTimes <= kCatalogTries - 1 &&
+           updateCatalogRetryTimes < kCatalogTries) {
+        Engine::Debug::Log(
+            Engine::Format("AddressableManager Check Catalog ({0}/3)", checkHashRetryTimes + 1));
         const auto check = Content().CheckForCatalogUpdates();
         co_await check;
         if (!Succeeded(check)) {
@@ -291,7 +294,8 @@ Engine::Routine AddressableManager::UpdateCatalog() {
             updateOk = true;
             break;
         }
-        Engine::Debug::Log(Engine::Format("AddressableManager Update Catalog ({0}/3)", updateCatalogRetryTimes + 1));
+        Engine::Debug::Log(
+            Engine::Format("AddressableManager Update Catalog ({0}/3)", updateCatalogRetryTimes + 1));
         const auto started = std::chrono::steady_clock::now();
         const auto update = Content().UpdateCatalogs(check->result());
         co_await update;
@@ -328,7 +332,8 @@ ContentHandle<bool> AddressableManager::StartDownload(const Labels& labelList, d
     return Content().DownloadDependencies(labelList);
 }
 
-Engine::Routine AddressableManager::DownloadHotfix(Labels labelList, double total, ResultCallback resultCallback,
+Engine::Routine AddressableManager::DownloadHotfix(Labels labelList, double total,
+                                                   ResultCallback resultCallback,
                                                    DownloadCallback downloadCallback) {
     co_await CachingReady(5);
     if (!Content().cache().ready())
@@ -349,11 +354,13 @@ Engine::Routine AddressableManager::DownloadHotfix(Labels labelList, double tota
         Engine::Debug::Log("AddressableManager download success");
         HotfixReport::Send("addr", "hdl_ok", "Download success " + reachability);
     } else {
-        HotfixReport::Send("addr", "hdl_f", "Download failed " + GetDownloadHandleError(download) + reachability);
+        HotfixReport::Send("addr", "hdl_f",
+                           "Download failed " + GetDownloadHandleError(download) + reachability);
     }
     CallBack(resultCallback, ok);
     if (const std::uint64_t after = Content().cache().occupiedBytes(); after == before)
-        HotfixReport::Send("addr", "cache", Engine::Format("Cache occupied {0} after {1} downloaded", after, total));
+        HotfixReport::Send("addr", "cache",
+                           Engine::Format("Cache occupied {0} after {1} downloaded", after, total));
     ReleaseHandle(download);
 }
 
@@ -364,8 +371,9 @@ Engine::Routine AddressableManager::GetDownloadSize(Labels labelList, SizeCallba
     const auto size = SizeOf(labelList);
     co_await size;
     if (!Succeeded(size) && ProjectConfig::IS_TEST_MODE())
-        Engine::Debug::LogError("[Addressable]Get Download size error : 下面某个标签可能在catalog中不存在，请与程序确认, " +
-                                GetTypeListString(labelList));
+        Engine::Debug::LogError(
+            "[Addressable]Get Download size error : 下面某个标签可能在catalog中不存在，请与程序确认, " +
+            GetTypeListString(labelList));
     total += Succeeded(size) ? static_cast<double>(size->result()) : 0.0;
     ReleaseHandle(size);
     Engine::Debug::Log(
@@ -464,7 +472,8 @@ void AddressableManager::QueueMuteDownload(const std::vector<Engine::ResourceLoc
     for (const Engine::ResourceLocation& location : locations) {
         bool brings = false;
         for (const Engine::ResourceLocation& dependency : location.dependencies)
-            if (dependency.internalId.starts_with(remoteLoadPathPrefix) && seen.insert(dependency.internalId).second)
+            if (dependency.internalId.starts_with(remoteLoadPathPrefix) &&
+                seen.insert(dependency.internalId).second)
                 brings = true;
         if (brings) muteDownloadQueue.push_back(location);
     }
@@ -482,16 +491,18 @@ Engine::Routine AddressableManager::MuteDownloadBatches(ResultCallback resultCal
         }
         const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(maxMuteDownloadCnt, 1)),
                                                  muteDownloadQueue.size());
-        std::vector<Engine::ResourceLocation> batch(muteDownloadQueue.begin(),
-                                                    muteDownloadQueue.begin() + static_cast<std::ptrdiff_t>(count));
-        muteDownloadQueue.erase(muteDownloadQueue.begin(), muteDownloadQueue.begin() + static_cast<std::ptrdiff_t>(count));
+        std::vector<Engine::ResourceLocation> batch(
+            muteDownloadQueue.begin(), muteDownloadQueue.begin() + static_cast<std::ptrdiff_t>(count));
+        muteDownloadQueue.erase(muteDownloadQueue.begin(),
+                                muteDownloadQueue.begin() + static_cast<std::ptrdiff_t>(count));
         if (testMode)
             for (const Engine::ResourceLocation& location : batch)
                 Engine::Debug::Log("[MuteDownload]Add [" + location.internalId + "] to download list");
         const auto download = Content().DownloadDependencies(batch);
         while (!download->isDone()) {
             if (testMode)
-                Engine::Debug::Log(Engine::Format("[MuteDownload]Download percent:{0}", download->percentComplete()));
+                Engine::Debug::Log(
+                    Engine::Format("[MuteDownload]Download percent:{0}", download->percentComplete()));
             co_await Engine::NextFrame{};
         }
         if (!Succeeded(download)) {
@@ -513,7 +524,8 @@ Engine::Routine AddressableManager::CachingReady(float timeout) {
     }
 }
 
-std::string AddressableManager::GetDownloadHandleError(const std::shared_ptr<Engine::ContentOperationBase>& handle) {
+std::string AddressableManager::GetDownloadHandleError(
+    const std::shared_ptr<Engine::ContentOperationBase>& handle) {
     if (!handle || handle->status() != OperationStatus::Failed) return {};
     return Engine::WebRequestErrorOf(handle->operationException());
 }

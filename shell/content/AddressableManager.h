@@ -54,7 +54,8 @@ public:
     // from the network manager (or the package settings) and reads maxMuteDownloadCnt.
     void Init();
     Engine::Routine CheckRemoteHotfixFolder();
-    Engine::Routine TryHotfix(Labels labelList, ResultCallback resultCallback, DownloadCallback downloadCallback);
+    Engine::Routine TryHotfix(Labels labelList, ResultCallback resultCallback,
+                              DownloadCallback downloadCallback);
 
     static std::string GetHotfixUrl(int retryTimes);
     static std::string GetHotfixUrlWithVersion(const std::string& version, int retry);
@@ -86,7 +87,8 @@ public:
     static std::int32_t GetCachedAssetBundlesSize();
     static std::string GetLatestVersionInCache();
     static int CompareVersion(const std::string& a, const std::string& b);
-    static int Compare(const std::string& a, int startA, int lenA, const std::string& b, int startB, int lenB);
+    static int Compare(const std::string& a, int startA, int lenA, const std::string& b, int startB,
+                       int lenB);
     static void DeleteCatalogCache(const std::string& version);
     static void ClearCache();
 

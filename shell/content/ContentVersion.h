@@ -9,5 +9,6 @@ public:
     // only one side has one, that side is greater.
     static int CompareVersion(const std::string& a, const std::string& b);
     // One component each: the longer is greater; equal lengths compare by character code.
-    static int Compare(const std::string& a, int startA, int lenA, const std::string& b, int startB, int lenB);
+    static int Compare(const std::string& a, int startA, int lenA, const std::string& b, int startB,
+                       int lenB);
 };

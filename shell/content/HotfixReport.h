@@ -17,7 +17,8 @@ public:
     static Engine::Routine CheckFailed(std::string hashUrl);
     // "up_ok" / "up_f" with the old and new catalog hashes; stores the new one. `hashFile` is
     // the cached catalog hash file.
-    static Engine::Routine CatalogUpdated(bool ok, std::string hashFile, std::string hashUrl, std::string jsonUrl);
+    static Engine::Routine CatalogUpdated(bool ok, std::string hashFile, std::string hashUrl,
+                                          std::string jsonUrl);
 
     // The host of an "scheme://host[:port]/..." URL, empty when there is none.
     static std::string HostOf(const std::string& url);

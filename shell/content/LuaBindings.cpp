@@ -59,7 +59,8 @@ Engine::RoutineResultPtr<bool> TryHotfix(AddressableManager* manager, Labels lab
                                          ProgressFn progress) {
     auto ok = std::make_shared<bool>(false);
     return Engine::StartRoutine(
-        Succeeded(manager->TryHotfix(std::move(labels), Noting(ok, std::move(result)), std::move(progress)), ok),
+        Succeeded(manager->TryHotfix(std::move(labels), Noting(ok, std::move(result)), std::move(progress)),
+                  ok),
         manager);
 }
 Engine::RoutineResultPtr<double> GetDownloadSize(Labels labels, SizeFn size) {

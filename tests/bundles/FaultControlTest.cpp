@@ -46,9 +46,9 @@ TEST(FaultSpecTest, ReadsKnobsAndRefusesWhatItCannotRead) {
     EXPECT_TRUE(cut.fault.reset);
     EXPECT_EQ(cut.fault.stallAfter, 5);
     EXPECT_DOUBLE_EQ(cut.fault.stallSeconds, 1.5);
-    for (const char* bad : {"", "status:503", "/a", "/a=", "/a=status", "/a=status:99", "/a=status:5x",
-                            "/a=delay:-1", "/a=delay:1e9", "/a=times:0", "/a=explode", "/a=reset:1", "a=reset",
-                            "/a\x01=reset"})
+    for (const char* bad :
+         {"", "status:503", "/a", "/a=", "/a=status", "/a=status:99", "/a=status:5x", "/a=delay:-1",
+          "/a=delay:1e9", "/a=times:0", "/a=explode", "/a=reset:1", "a=reset", "/a\x01=reset"})
         EXPECT_THROW(DevServer::FaultSpec::Parse(bad), std::invalid_argument) << bad;
 }
 
@@ -69,9 +69,11 @@ TEST_F(FaultControlTest, ServesTheRootBelowBothContentBasesAndAPrefixFaultHitsAl
 TEST_F(FaultControlTest, TheControlEndpointSetsAndClearsFaultsAndShowsTheRequestsOnlyWhenEnabled) {
     EXPECT_EQ(client_->Post("/_devserver/faults", "/hotfix/=status:500", "text/plain")->status, 404);
     server_->EnableControl();
-    EXPECT_EQ(client_->Post("/_devserver/faults", "/hotfix/=status:500\n/x=bogus", "text/plain")->status, 400);
+    EXPECT_EQ(client_->Post("/_devserver/faults", "/hotfix/=status:500\n/x=bogus", "text/plain")->status,
+              400);
     EXPECT_EQ(Status("/hotfix/1.0.1/file.bin"), 200);  // a refused list sets nothing
-    const auto set = client_->Post("/_devserver/faults", "/hotfix/=status:500\n/vantle_hotfix/=reset\n", "text/plain");
+    const auto set =
+        client_->Post("/_devserver/faults", "/hotfix/=status:500\n/vantle_hotfix/=reset\n", "text/plain");
     EXPECT_EQ(set->status, 200);
     EXPECT_EQ(Status("/hotfix/1.0.1/file.bin"), 500);
     EXPECT_EQ(Status("/vantle_hotfix/local/1.0.1/file.bin"), -1);  // the connection closed mid-answer

@@ -102,8 +102,9 @@ TEST(ContentVersionTest, ComparesComponentByComponent) {
         const char* b;
         int sign;
     };
-    for (const Case& c : {Case{"1.10.0", "1.9.5", 1}, Case{"1.34.0", "1.34.0", 0}, Case{"1.2.3", "1.2.10", -1},
-                          Case{"1.2", "1.2.0", -1}, Case{"2", "1.9.9", 1}, Case{"", "", 0}, Case{"1.a.0", "1.b.0", -1}}) {
+    for (const Case& c :
+         {Case{"1.10.0", "1.9.5", 1}, Case{"1.34.0", "1.34.0", 0}, Case{"1.2.3", "1.2.10", -1},
+          Case{"1.2", "1.2.0", -1}, Case{"2", "1.9.9", 1}, Case{"", "", 0}, Case{"1.a.0", "1.b.0", -1}}) {
         const int order = AddressableManager::CompareVersion(c.a, c.b);
         EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " vs " << c.b;
     }

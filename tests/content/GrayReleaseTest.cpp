@@ -14,7 +14,7 @@ struct GrayCase {
     bool storeInpack;            // the stored folder is the in-pack version
     DevServer::PathFault fault;  // on the probe of the folder, on every server
     bool keepsFolder;
-    std::array<int, 3> probes;   // requests per server
+    std::array<int, 3> probes;  // requests per server
 };
 
 TEST_F(GrayReleaseTest, ChoosesTheFolderFromWhatTheServersAnswer) {
@@ -38,14 +38,16 @@ TEST_F(GrayReleaseTest, ChoosesTheFolderFromWhatTheServersAnswer) {
         EXPECT_EQ(ProjectConfig::REMOTE_HOTFIX_FOLDER(), c.keepsFolder ? stored : Inpack());
         EXPECT_TRUE(AddressableManager::IsReInstallOrGetHotfixFolderNetError);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(static_cast<int>(Asked(i, "/hotfix/" + std::string(kRemote)).size()), c.probes[static_cast<std::size_t>(i)])
+            EXPECT_EQ(static_cast<int>(Asked(i, "/hotfix/" + std::string(kRemote)).size()),
+                      c.probes[static_cast<std::size_t>(i)])
                 << "server " << i;
         const auto errors = LinesOfType(Engine::LogType::Error);
         const bool gaveUp = c.probes[2] == 1;
         EXPECT_EQ(errors.size(), gaveUp ? 1u : 0u);
         if (gaveUp) {
-            EXPECT_EQ(errors[0].message,
-                      "[GrayRelease]Hotfix url not found or request timeout，make gray version to inpack version");
+            EXPECT_EQ(
+                errors[0].message,
+                "[GrayRelease]Hotfix url not found or request timeout，make gray version to inpack version");
         }
         EXPECT_TRUE(Logged("[GrayRelease]CheckRemoteHotfixFolder finally use folder : " +
                            ProjectConfig::REMOTE_HOTFIX_FOLDER()));
@@ -58,13 +60,16 @@ TEST_F(GrayReleaseTest, RewritesPlaceholderRequestsOntoTheServersInTurn) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         auto request = Engine::WebRequest::Get(bundle);
         AddressableManager::RewriteRequest(*request);
-        EXPECT_EQ(request->url(), servers_[static_cast<std::size_t>(attempt % 3)]->Url("/hotfix/1.34.2/abc.bundle"));
+        EXPECT_EQ(request->url(),
+                  servers_[static_cast<std::size_t>(attempt % 3)]->Url("/hotfix/1.34.2/abc.bundle"));
         EXPECT_FALSE(request->GetRequestHeader("Accept-Encoding"));
     }
-    EXPECT_TRUE(Logged("[UrlPolling]retry times[1], remote url -> " + servers_[1]->Url("/hotfix/1.34.2/abc.bundle")));
+    EXPECT_TRUE(
+        Logged("[UrlPolling]retry times[1], remote url -> " + servers_[1]->Url("/hotfix/1.34.2/abc.bundle")));
 
     AddressableManager::updateCatalogRetryTimes = 2;
-    auto catalog = Engine::WebRequest::Get("http://vantle-content-placeholder/remoteLoadFolder/catalog_1.34.0.json");
+    auto catalog =
+        Engine::WebRequest::Get("http://vantle-content-placeholder/remoteLoadFolder/catalog_1.34.0.json");
     AddressableManager::RewriteRequest(*catalog);
     EXPECT_EQ(catalog->url(), servers_[2]->Url("/hotfix/1.34.2/catalog_1.34.0.json"));
     EXPECT_EQ(catalog->GetRequestHeader("Accept-Encoding"), "gzip");

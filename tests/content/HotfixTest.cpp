@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/bundles/ContentCatalog.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/bundles/ContentCatalog.h"
 #include "shell/content/DownloadSpace.h"
 #include "shell/startup/ProjectConfig.h"
 #include "tests/content/MirrorFixture.h"
@@ -78,8 +78,8 @@ TEST_F(HotfixTest, AnEmptyDeviceGetsTheBootLabelsThenNeedsNothingAndStartsOfflin
     ASSERT_EQ(EventsOf("addr", "hdl_ok").size(), 1u);
     EXPECT_EQ(EventsOf("addr", "hdl_ok")[0].message, "Download success " + std::to_string(2));
     EXPECT_EQ(EventsOf("addr", "hdl_ok")[0].event, "net");
-    EXPECT_TRUE(EventsOf("addr", "up_ok")[0].message.starts_with("oldHash=, newHash=" +
-                                                                  Bytes(dataDir_ / "ContentCatalogs" / ("catalog_" + Inpack() + ".hash"))));
+    EXPECT_TRUE(EventsOf("addr", "up_ok")[0].message.starts_with(
+        "oldHash=, newHash=" + Bytes(dataDir_ / "ContentCatalogs" / ("catalog_" + Inpack() + ".hash"))));
 
     Reboot();
     ClearRequests();

@@ -41,7 +41,8 @@ MirrorFixture::MirrorFixture() : output_(temp_.path() / "out") {
     // Older bundles stay on the servers beside the new ones, as they do on a CDN.
     for (const fs::directory_entry& entry : fs::directory_iterator(output_ / Inpack()))
         if (entry.path().extension() == ".bundle")
-            fs::copy(entry.path(), output_ / kRemote / entry.path().filename(), fs::copy_options::skip_existing);
+            fs::copy(entry.path(), output_ / kRemote / entry.path().filename(),
+                     fs::copy_options::skip_existing);
     PackageSettings settings = PackageSettings::Defaults();
     for (std::size_t i = 0; i < servers_.size(); ++i) {
         servers_[i] = std::make_unique<DevServer::ContentServer>(output_);
@@ -49,8 +50,8 @@ MirrorFixture::MirrorFixture() : output_(temp_.path() / "out") {
         settings.net.content.mirrors[i] = servers_[i]->Url("");
     }
     PackageSettings::SetCurrent(settings);
-    ErrorMonitorLink::Install([this](const std::string& event, const std::string& action, const std::string& scene,
-                                     const std::string& message) {
+    ErrorMonitorLink::Install([this](const std::string& event, const std::string& action,
+                                     const std::string& scene, const std::string& message) {
         events_.push_back({event, action, scene, message});
     });
     StartEngine();
@@ -77,8 +78,8 @@ void MirrorFixture::WriteSource(const fs::path& source, const std::string& dataT
         {"name": "texts", "remote": false, "labels": ["Default"], "include": ["Assets/Texts/"]})";
     for (int i = 0; i < kExtraBundles; ++i) {
         const std::string n = std::to_string(i);
-        groups += R"(, {"name": "extra)" + n + R"(", "remote": true, "labels": ["Extra"], "include": ["Assets/Extra/)" +
-                  n + R"(/"]})";
+        groups += R"(, {"name": "extra)" + n +
+                  R"(", "remote": true, "labels": ["Extra"], "include": ["Assets/Extra/)" + n + R"(/"]})";
         Write(source / "Assets/Extra" / n / "a.txt", "extra " + n + " " + dataText);
     }
     Write(source / "Assets/Extra" / std::to_string(kExtraBundles - 1) / "b.txt", "shares the bundle");

@@ -38,7 +38,9 @@ protected:
     int AskedEverywhere(const std::string& fragment) const;
     std::vector<SentEvent> EventsOf(const std::string& action, const std::string& scene = "*") const;
     // Every server's path to a file of the remote build.
-    std::string RemotePath(const std::string& file) const { return "/hotfix/" + std::string(kRemote) + "/" + file; }
+    std::string RemotePath(const std::string& file) const {
+        return "/hotfix/" + std::string(kRemote) + "/" + file;
+    }
     void FaultEverywhere(const std::string& path, DevServer::PathFault fault);
     void ClearRequests();
     // Starts over as a fresh process on the same device: a new manager and content system.

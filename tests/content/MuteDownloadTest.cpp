@@ -49,7 +49,8 @@ TEST_F(MuteDownloadTest, DownloadsALabelInBatchesAndQueuesASharedBundleOnce) {
     ASSERT_TRUE(Pump([&] { return !results.empty(); }));
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(Batches(), (std::vector<int>{5, 5, 2}));
-    EXPECT_EQ(Asked(0, "/vantle_hotfix/local/" + Inpack() + "/").size(), static_cast<std::size_t>(kExtraBundles));
+    EXPECT_EQ(Asked(0, "/vantle_hotfix/local/" + Inpack() + "/").size(),
+              static_cast<std::size_t>(kExtraBundles));
     EXPECT_EQ(Asked(0, PackageBundleFile("extra11")).size(), 1u);
     EXPECT_EQ(AddressableManager::GetDownloadHandleError(nullptr), "");
 }
@@ -83,7 +84,8 @@ TEST_F(MuteDownloadTest, NoBatchStartsWhileTheLoaderIsBusy) {
 
 TEST_F(MuteDownloadTest, AFailedBatchIsReportedAndTheOthersStillRun) {
     manager_->maxMuteDownloadCnt = 4;
-    servers_[0]->SetFault("/vantle_hotfix/local/" + Inpack() + "/" + PackageBundleFile("extra0"), {.status = 500});
+    servers_[0]->SetFault("/vantle_hotfix/local/" + Inpack() + "/" + PackageBundleFile("extra0"),
+                          {.status = 500});
     std::vector<bool> results;
     manager_->MuteDownload("Extra", [&](bool ok) { results.push_back(ok); });
     ASSERT_TRUE(Pump([&] { return !results.empty(); }));
