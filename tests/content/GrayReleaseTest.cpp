@@ -18,13 +18,14 @@ struct GrayCase {
 };
 
 TEST_F(GrayReleaseTest, ChoosesTheFolderFromWhatTheServersAnswer) {
-    AddressableManager::grayReleaseTimeoutSeconds = 0.3;
+    AddressableManager::grayReleaseTimeoutSeconds = 0.8;  // room for slow (sanitizer) builds
     const GrayCase cases[] = {
         {"folder exists", false, {.times = 0}, true, {1, 0, 0}},
         {"404 on the first server", false, {.status = 404}, false, {1, 0, 0}},
         {"5xx on all three", false, {.status = 503}, false, {1, 1, 1}},
-        {"time-out on all three", false, {.delaySeconds = 0.8}, false, {1, 1, 1}},
         {"in-pack folder", true, {.times = 0}, true, {0, 0, 0}},
+        // last: a timed-out request may reach its server after the client gave up on it
+        {"time-out on all three", false, {.delaySeconds = 1.2}, false, {1, 1, 1}},
     };
     for (const GrayCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,9 +38,11 @@ TEST_F(GrayReleaseTest, ChoosesTheFolderFromWhatTheServersAnswer) {
         ASSERT_TRUE(Run(manager_->CheckRemoteHotfixFolder()));
         EXPECT_EQ(ProjectConfig::REMOTE_HOTFIX_FOLDER(), c.keepsFolder ? stored : Inpack());
         EXPECT_TRUE(AddressableManager::IsReInstallOrGetHotfixFolderNetError);
+        const std::string probe = "/hotfix/" + std::string(kRemote);
+        // a server may log a request the client already timed out on a moment later
+        Pump([&] { return static_cast<int>(Asked(2, probe).size()) >= c.probes[2]; });
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(static_cast<int>(Asked(i, "/hotfix/" + std::string(kRemote)).size()),
-                      c.probes[static_cast<std::size_t>(i)])
+            EXPECT_EQ(static_cast<int>(Asked(i, probe).size()), c.probes[static_cast<std::size_t>(i)])
                 << "server " << i;
         const auto errors = LinesOfType(Engine::LogType::Error);
         const bool gaveUp = c.probes[2] == 1;
