@@ -5,6 +5,8 @@ CS.NetLibManager.Instance:Init()
 CS.CSErrorMonitor.Instance:Init()
 local content = CS.AddressableManager.Instance
 content:Init()
+-- a gray release to a folder no mirror has: the first answers 503, the second 404
+CS.ProjectConfig.REMOTE_HOTFIX_FOLDER = "9.9.9"
 local folder = Await(content:CheckRemoteHotfixFolder())
 local last, total = -1, -1
 local ok = Await(content:TryHotfix({ "Default", "Lua" }, nil, function(percent, bytes) last, total = percent, bytes end))

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The player of a normal build over three vantle-devserver mirrors on 127.0.0.1.
 
-The first mirror answers 503 to everything below /hotfix/, so the catalog check moves to the second
+The first mirror answers 503 to everything below /hotfix/, so the gray-release probe of a folder that
+does not exist moves to the second (404: back to the in-pack version), the catalog check moves to the second
 and every bundle's first request fails there and is retried on the next mirror. The second mirror is
 also the analytics sink: the events of the content update arrive there with their texts.
 usage: content_mirrors.py PLAYER DEVSERVER CONTENT_ROOT SCRIPT WORK_DIR
@@ -38,16 +39,12 @@ def main():
                start_server(devserver, root, work, "b", ["--analytics-log", sink]),
                start_server(devserver, root, work, "c", [])]
     try:
-        package = os.path.join(work, "package")
-        shutil.copytree(os.path.join(os.path.dirname(player), "package"), package)
-        settings_path = os.path.join(package, "settings.json")
-        settings = json.load(open(settings_path))
         urls = [url for _, url, _ in servers]
-        settings.setdefault("net", {})["content"] = {"testHost": urls[0], "mirrors": urls}
-        settings["net"]["analytics"] = {"testHost": urls[1], "mirrors": [urls[1]] * 3}
-        json.dump(settings, open(settings_path, "w"))
-        out = subprocess.run([player, "--package", package, "--data-dir", os.path.join(work, "data"),
-                              "--fps", "60", "--seconds", "30", "--network", "lan", "--exec", script],
+        settings = ["net.content.mirrors=" + json.dumps(urls), "net.content.testHost=" + urls[0],
+                    "net.analytics.mirrors=" + json.dumps([urls[1]] * 3), "net.analytics.testHost=" + urls[1]]
+        overrides = [arg for setting in settings for arg in ("--set", setting)]
+        out = subprocess.run([player, "--data-dir", os.path.join(work, "data"), "--fps", "60", "--seconds", "30",
+                              "--network", "lan", "--exec", script] + overrides,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=60).stdout
     finally:
         for proc, _, _ in servers:
@@ -60,6 +57,11 @@ def main():
     if not re.search(r"hotfix true, last progress 1\.0 of [1-9][0-9.]* bytes", out):
         failures.append("the hotfix did not end at 1 with its total")
     requests = [read(log) for _, _, log in servers]
+    probes = [r.count("GET /hotfix/9.9.9\n") for r in requests]
+    print("gray-release probes per mirror", probes)
+    inpack = next(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d)))
+    if probes != [1, 1, 0] or "folder %s," % inpack not in (result.group(0) if result else ""):
+        failures.append("the gray release did not fall back on the second mirror's 404")
     hashes = [r.count(".hash") for r in requests]
     bundles = [r.count(".bundle") for r in requests]
     print("catalog hash requests per mirror", hashes, "bundle requests per mirror", bundles)
