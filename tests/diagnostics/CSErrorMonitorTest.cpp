@@ -219,7 +219,9 @@ TEST_F(CSErrorMonitorTest, ANormalReplyRemovesTheUnitItSentNotTheNewHead) {
     EXPECT_EQ(SavedErrorLogStore::ReadBatches().size(), 2u);  // the batch and the unit in flight
     m.SendBIInfo("e", "", "", "after the pause");
     ASSERT_TRUE(Pump([&] { return !m.isSending() && m.savedBatches() == 0; }));
-    EXPECT_EQ(m.queuedUnits(), 1u);
+    // On a slow machine the frame pacing may already have sent the newest unit; it must never be the
+    // one the late reply removed, which the messages below show.
+    EXPECT_LE(m.queuedUnits(), 1u);
     ASSERT_TRUE(Drain());
     EXPECT_EQ(m.savedBatches(), 0u);
     auto messages = ReceivedMessages();
