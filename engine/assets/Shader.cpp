@@ -17,6 +17,14 @@ std::vector<ShaderProperty> UiProperties() {
             ShaderProperty::MakeFloat("_UseUIAlphaClip", 0)};
 }
 
+// Drawn by the software renderer: glyphs over an outline sampled around them.
+std::shared_ptr<Shader> OutlineShader() {
+    auto properties = UiProperties();
+    properties.push_back(ShaderProperty::MakeColor("_OutlineColor", Color::white()));
+    properties.push_back(ShaderProperty::MakeFloat("_OutlineWidth", 0));
+    return std::make_shared<Shader>("UI/Outline", std::move(properties));
+}
+
 std::vector<std::shared_ptr<Shader>> BuiltInShaders() {
     return {std::make_shared<Shader>("UI/Default", UiProperties()),
             std::make_shared<Shader>(
@@ -29,7 +37,8 @@ std::vector<std::shared_ptr<Shader>> BuiltInShaders() {
             std::make_shared<Shader>("RichText/Default",
                                      std::vector{ShaderProperty::MakeColor("_FaceColor", Color::white()),
                                                  ShaderProperty::MakeColor("_OutlineColor", Color::black()),
-                                                 ShaderProperty::MakeFloat("_OutlineWidth", 0)})};
+                                                 ShaderProperty::MakeFloat("_OutlineWidth", 0)}),
+            OutlineShader()};
 }
 
 std::vector<std::shared_ptr<Shader>>& Registry() {

@@ -1,6 +1,8 @@
 #include "engine/assets/Texture2D.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "engine/assets/AssetFormatError.h"
 #include "engine/assets/ImageCodec.h"
@@ -53,6 +55,14 @@ std::vector<Color32> Texture2D::GetPixels32() const {
         out[p] = {rgba_[p * 4], rgba_[p * 4 + 1], rgba_[p * 4 + 2], rgba_[p * 4 + 3]};
     }
     return out;
+}
+
+void Texture2D::LoadRawTextureData(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != rgba_.size()) {
+        throw std::invalid_argument("Texture2D::LoadRawTextureData: " + std::to_string(bytes.size()) +
+                                    " bytes for " + std::to_string(rgba_.size()));
+    }
+    std::copy(bytes.begin(), bytes.end(), rgba_.begin());
 }
 
 void Texture2D::SetPixels32(std::span<const Color32> colors) {

@@ -41,6 +41,9 @@ class Texture2D final : public Object {
     void SetPixels32(std::span<const Color32> colors);
     // 4 bytes (R, G, B, A) per pixel in the same order.
     std::span<const std::uint8_t> GetRawTextureData() const { return rgba_; }
+    // Replaces every pixel with bytes in the same layout; throws std::invalid_argument unless
+    // given exactly width * height * 4 of them.
+    void LoadRawTextureData(std::span<const std::uint8_t> bytes);
 
     // Replaces size and pixels with a decoded PNG or JPEG. On failure the texture is unchanged,
     // false is returned and *error (when given) says why.

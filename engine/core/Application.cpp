@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -49,6 +50,22 @@ std::filesystem::path Application::dataPath() {
 std::string Application::identifier() {
     const Runtime* runtime = Runtime::Current();
     return runtime ? runtime->options().identifier : std::string();
+}
+
+namespace {
+std::string& LastOpenedURL() {
+    static std::string url;
+    return url;
+}
+}  // namespace
+
+void Application::OpenURL(const std::string& url) {
+    LastOpenedURL() = url;
+    Debug::Log("[Application] OpenURL " + url);
+}
+
+const std::string& Application::lastOpenedURL() {
+    return LastOpenedURL();
 }
 
 void Application::Quit() {

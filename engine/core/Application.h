@@ -24,6 +24,10 @@ public:
     static std::string identifier();
     // Ends the run after the current frame; the full teardown follows.
     static void Quit();
+    // Hands a URL to the system's browser. This headless host has none: it logs the URL
+    // ("[Application] OpenURL <url>") and keeps the last one, so scripts and tests see what was opened.
+    static void OpenURL(const std::string& url);
+    static const std::string& lastOpenedURL();
 
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability reachability);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace Engine {
@@ -45,8 +46,8 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Rect Camera::pixelRect() const {
-    const auto w = static_cast<float>(Screen::width());
-    const auto h = static_cast<float>(Screen::height());
+    const auto w = static_cast<float>(targetTexture_ ? targetTexture_->width() : Screen::width());
+    const auto h = static_cast<float>(targetTexture_ ? targetTexture_->height() : Screen::height());
     return {rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/render/Ray.h"
 
 namespace Engine {
+
+class RenderTexture;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
@@ -53,6 +56,11 @@ public:
     Rect rect() const { return rect_; }
     void SetRect(Rect normalised) { rect_ = normalised; }
 
+    // With a target the camera draws into it instead of the screen, and its pixel rect is
+    // measured on the target.
+    const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
+
     // Width over height: the pixel rect's unless set.
     float aspect() const;
     void SetAspect(float aspect) { aspect_ = aspect; }
@@ -91,6 +99,7 @@ private:
     int cullingMask_ = -1;
     Rect rect_{0, 0, 1, 1};
     std::optional<float> aspect_;
+    std::shared_ptr<RenderTexture> targetTexture_;
 };
 
 }  // namespace Engine

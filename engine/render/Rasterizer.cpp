@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/render/FrameBuffer.h"
@@ -76,8 +77,12 @@ Color Rasterizer::Sample(const Texture2D& texture, Vector2 uv, Vector2 uvMin, Ve
     return {out[0], out[1], out[2], out[3]};
 }
 
-void Rasterizer::DrawTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b0,
-                              const RasterVertex& c0, const Texture2D* texture, const Rect* clip) {
+namespace {
+
+// Walks the pixels of a triangle; shade(color, uv, uvMin, uvMax) gives what is blended there.
+template <typename Shade>
+void FillTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b0, const RasterVertex& c0,
+                  const Rect* clip, Shade&& shade) {
     const float area = EdgeFunction(a.position, b0.position, c0.position);
     if (area == 0 || !std::isfinite(area)) return;
     const RasterVertex& b = area > 0 ? b0 : c0;
@@ -99,8 +104,6 @@ void Rasterizer::DrawTriangle(FrameBuffer& target, const RasterVertex& a, const 
     const bool ownsBC = OwnsEdge(b.position, c.position);
     const bool ownsCA = OwnsEdge(c.position, a.position);
     const bool ownsAB = OwnsEdge(a.position, b.position);
-    const Vector2 uvMin{std::min({a.uv.x, b.uv.x, c.uv.x}), std::min({a.uv.y, b.uv.y, c.uv.y})};
-    const Vector2 uvMax{std::max({a.uv.x, b.uv.x, c.uv.x}), std::max({a.uv.y, b.uv.y, c.uv.y})};
 
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -110,15 +113,63 @@ void Rasterizer::DrawTriangle(FrameBuffer& target, const RasterVertex& a, const 
             const float wc = EdgeFunction(a.position, b.position, p);
             if (!Covers(wa, ownsBC) || !Covers(wb, ownsCA) || !Covers(wc, ownsAB)) continue;
             const float ka = wa / total, kb = wb / total, kc = wc / total;
-            Color color = Mix(a.color, b.color, c.color, ka, kb, kc);
-            if (texture) {
-                const Vector2 uv = a.uv * ka + b.uv * kb + c.uv * kc;
-                const Color s = Sample(*texture, uv, uvMin, uvMax);
-                color = {color.r * s.r, color.g * s.g, color.b * s.b, color.a * s.a};
-            }
-            target.Blend(x, y, color);
+            const Color color = Mix(a.color, b.color, c.color, ka, kb, kc);
+            target.Blend(x, y, shade(color, a.uv * ka + b.uv * kb + c.uv * kc));
         }
     }
+}
+
+Vector2 UvMin(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+    return {std::min({a.uv.x, b.uv.x, c.uv.x}), std::min({a.uv.y, b.uv.y, c.uv.y})};
+}
+
+Vector2 UvMax(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+    return {std::max({a.uv.x, b.uv.x, c.uv.x}), std::max({a.uv.y, b.uv.y, c.uv.y})};
+}
+
+// Coverage at uv, nothing outside the glyph's box (the atlas around it belongs to others).
+float CoverageInBox(const Texture2D& texture, Vector2 uv, const OutlineShading& o) {
+    if (uv.x < o.uvMin.x || uv.y < o.uvMin.y || uv.x > o.uvMax.x || uv.y > o.uvMax.y) return 0;
+    return Rasterizer::Sample(texture, uv, o.uvMin, o.uvMax).a;
+}
+
+// The largest coverage on a ring of the outline's width around uv.
+float DilatedCoverage(const Texture2D& texture, Vector2 uv, const OutlineShading& o) {
+    constexpr int kDirections = 12;
+    float best = 0;
+    for (int i = 0; i < kDirections; ++i) {
+        const float angle = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / kDirections;
+        const Vector2 step{std::cos(angle) * o.widthUv.x, std::sin(angle) * o.widthUv.y};
+        best = std::max({best, CoverageInBox(texture, uv + step, o), CoverageInBox(texture, uv + step * 0.5f, o)});
+    }
+    return best;
+}
+
+}  // namespace
+
+void Rasterizer::DrawTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b,
+                              const RasterVertex& c, const Texture2D* texture, const Rect* clip) {
+    const Vector2 uvMin = UvMin(a, b, c), uvMax = UvMax(a, b, c);
+    FillTriangle(target, a, b, c, clip, [&](Color color, Vector2 uv) {
+        if (!texture) return color;
+        const Color s = Sample(*texture, uv, uvMin, uvMax);
+        return Color{color.r * s.r, color.g * s.g, color.b * s.b, color.a * s.a};
+    });
+}
+
+void Rasterizer::DrawOutlinedTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b,
+                                      const RasterVertex& c, const Texture2D& texture,
+                                      const OutlineShading& outline, const Rect* clip) {
+    FillTriangle(target, a, b, c, clip, [&](Color color, Vector2 uv) {
+        const float face = CoverageInBox(texture, uv, outline);
+        const float edge = face >= 1 ? 0 : DilatedCoverage(texture, uv, outline) * outline.color.a;
+        const float alpha = face + edge * (1 - face);
+        if (alpha <= 0) return Color{0, 0, 0, 0};
+        const float under = edge * (1 - face);
+        auto channel = [&](float faceC, float edgeC) { return (faceC * face + edgeC * under) / alpha; };
+        return Color{channel(color.r, outline.color.r), channel(color.g, outline.color.g),
+                     channel(color.b, outline.color.b), alpha * color.a};
+    });
 }
 
 }  // namespace Engine

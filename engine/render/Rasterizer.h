@@ -23,10 +23,22 @@ struct RasterVertex {
 // frame. Samples stay inside the texels the triangle's texture points span, so a sprite cut
 // from a larger texture never bleeds its neighbours in. With a clip rect (pixels) only the pixels
 // whose centre lies inside it are drawn: how masks cut graphics.
+// The "UI/Outline" look: the glyph over an outline of its coverage dilated by width (texture
+// units per axis), both sampled only inside the glyph's own uv box.
+struct OutlineShading {
+    Color color;
+    Vector2 widthUv;
+    Vector2 uvMin;
+    Vector2 uvMax;
+};
+
 class Rasterizer {
 public:
     static void DrawTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b,
                              const RasterVertex& c, const Texture2D* texture, const Rect* clip = nullptr);
+    static void DrawOutlinedTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b,
+                                     const RasterVertex& c, const Texture2D& texture, const OutlineShading& outline,
+                                     const Rect* clip = nullptr);
     // Bilinear, clamped to the texels that the uv box [uvMin, uvMax] touches.
     static Color Sample(const Texture2D& texture, Vector2 uv, Vector2 uvMin = {0, 0}, Vector2 uvMax = {1, 1});
 };

@@ -3,7 +3,9 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/EventTrigger.h"
 #include "engine/input/StandaloneInputModule.h"
+#include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,6 +32,8 @@ namespace Engine {
 void UIComponents::Register() {
     RectTransform::Register();
     Camera::Register();
+    ParticleSystem::Register();
+    Animator::Register();
     Canvas::Register();
     CanvasScaler::Register();
     CanvasGroup::Register();
