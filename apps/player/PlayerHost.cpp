@@ -49,6 +49,7 @@
 #include "shell/ui/EaseSlider.h"
 #include "shell/ui/PageScrollRect.h"
 #include "shell/ui/ScreenFitter.h"
+#include "shell/ui/UiWidgets.h"
 
 using Player::ReportUserError;
 
@@ -103,6 +104,7 @@ void PlayerHost::RegisterComponents() {
     ScreenFitter::Register();
     Engine::PhysicsComponents::Register();
     PageScrollRect::Register();
+    RegisterUiWidgets();
     NetLibManager::Register();
     CSErrorMonitor::Register();
     ForceRestartWindow::Register();

@@ -73,11 +73,12 @@ void ParticleSystem::Emit(int count) {
     std::uniform_real_distribution<float> angle(0, 2 * std::numbers::pi_v<float>);
     std::uniform_real_distribution<float> speed(0.5f, 1.0f);
     const Vector3 origin = transform()->position();
+    const float scale = std::abs(transform()->lossyScale().x);  // sizes and speeds are the object's units
     for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
         const float a = angle(random_);
-        const float s = startSpeed * speed(random_);
+        const float s = startSpeed * speed(random_) * scale;
         particles_.push_back({origin, Vector3(std::cos(a) * s, std::sin(a) * s, 0), 0,
-                              std::max(startLifetime, 1e-3f), startSize, startColor_});
+                              std::max(startLifetime, 1e-3f), startSize * scale, startColor_});
     }
 }
 

@@ -22,7 +22,8 @@ struct Particle {
 // Emits particles from its object's position: a burst when it starts playing, then
 // rateOverTime a second for duration seconds (again and again when looping). Particles fly
 // straight out in a random direction of the xy plane at startSpeed, fade out over their
-// lifetime and are drawn as squares of startSize (world units) by the software renderer. Time
+// lifetime and are drawn as squares of startSize by the software renderer; speed and size are in
+// the object's own units (times its scale), so a system under a scaled canvas scales with it. Time
 // is the scaled frame time; the random sequence is fixed by seed, so runs repeat.
 class ParticleSystem final : public Behaviour {
     VANTLE_TYPE(ParticleSystem, "Engine.ParticleSystem")

@@ -17,6 +17,7 @@
 #include "scripting/engine/AssetBindings.h"
 #include "scripting/engine/ContentBindings.h"
 #include "scripting/engine/PhysicsBindings.h"
+#include "scripting/engine/RenderBindings.h"
 #include "scripting/engine/RoutineBindings.h"
 #include "scripting/engine/SceneBindings.h"
 #include "scripting/engine/ScrollViewBindings.h"
@@ -286,6 +287,7 @@ void BindEngine(LuaEnv& env, const EngineExtensions& extensions) {
     BindServices(env);
     BindPhysics(env);
     BindScrollViews(env);
+    BindRender(env);
     InstallTypeof(env.state());
     lua_pushcfunction(env.state(), (&binding::Dispatch<false, &IsNull>));
     lua_setglobal(env.state(), "IsNull");

@@ -4,10 +4,6 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Engine {
-class RectTransform;
-}
-
 // Holds the rects and height a button's content is fitted with; the content's scripts read them.
 class ButtonSizeFitter final : public Engine::Behaviour {
     VANTLE_TYPE(ButtonSizeFitter, "ButtonSizeFitter")

@@ -8,7 +8,6 @@
 #include "engine/math/Vector3.h"
 
 namespace Engine {
-class Animator;
 class CullingGroup;
 struct CullingGroupEvent;
 }  // namespace Engine

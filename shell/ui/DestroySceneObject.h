@@ -3,11 +3,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
-
-namespace Engine {
-class GameObject;
-}
 
 // Removes a scene object on request (at the end of the frame), e.g. from an animation event.
 class DestroySceneObject final : public Engine::Behaviour {

@@ -7,11 +7,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
-namespace Engine {
-class GameObject;
-class Transform;
-}  // namespace Engine
-
 // Spawns effects: index = parent slot x 100 + effect slot.
 class ElementEffectPlayer final : public Engine::Behaviour {
     VANTLE_TYPE(ElementEffectPlayer, "ElementEffectPlayer")

@@ -9,10 +9,8 @@
 #include "shell/foundation/SingletonInScene.h"
 
 namespace Engine {
-class Camera;
-class RawImage;
 class RenderTexture;
-}  // namespace Engine
+}
 
 // Shows what a camera sees inside the UI: the camera renders into a temporary render texture
 // of a raw image's size, which the image shows. One pairing per camera and per image; pairings

@@ -7,10 +7,8 @@
 #include "engine/input/EventInterfaces.h"
 
 namespace Engine {
-class Camera;
-class Canvas;
 class ITextLinks;
-}  // namespace Engine
+}
 
 // Opens the link of its rich text that a click lands on, as a URL (the link's id).
 class HyperLinkRichText final : public Engine::Behaviour, public Engine::IPointerClickHandler {

@@ -5,6 +5,7 @@
 #include "shell/ui/EaseSlider.h"
 #include "shell/ui/ExtensionLuaBindings.h"
 #include "shell/ui/ScreenFitter.h"
+#include "shell/ui/WidgetLuaBindings.h"
 
 namespace {
 
@@ -32,4 +33,5 @@ void BindUi(Scripting::LuaEnv& env) {
         .StaticProperty<&StandardHeight>("STANDARD_HEIGHT")
         .StaticProperty<&StandardRatio>("STANDARD_RATIO");
     BindUiExtensions(env);
+    BindUiWidgets(env);
 }

@@ -10,10 +10,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CullingGroup.h"
 
-namespace Engine {
-class Camera;
-}
-
 // Many spheres around its object tested against the main camera; each visibility change calls
 // the callback with the sphere's index and whether it is visible now.
 class MultipleCullGroupController final : public Engine::Behaviour {

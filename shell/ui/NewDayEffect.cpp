@@ -7,6 +7,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
@@ -63,6 +64,7 @@ void NewDayEffect::Awake() {
         MakeLetter(shown);
     }
     MakeLetter("!");
+    Engine::LayoutRebuilder::MarkLayoutForRebuild(m_root.get());  // a layout group may place them
     if (chars.size() >= kLongRow) {
         const float scale = kRowWidth / static_cast<float>(chars.size());
         m_root->SetLocalScale({scale, scale, scale});

@@ -11,12 +11,6 @@
 #include "engine/ui/Text.h"
 #include "engine/tween/TweenHandle.h"
 
-namespace Engine {
-class RectTransform;
-class Sequence;
-class Text;
-}  // namespace Engine
-
 // The "new day" banner: one letter per character of the game text "new_day_text" (a space
 // shown as "|" and kept invisible) and a last "!", made from a letter template under a row;
 // each time it is enabled the letters pop in one after another and fade out together.

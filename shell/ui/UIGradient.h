@@ -18,4 +18,6 @@ public:
     bool mixColor = true;
 
     void ModifyMesh(Engine::VertexHelper& vh) override;
+    // After a change of the fields: the graphic's mesh is built again.
+    void SetVerticesDirtyOfGraphic() const { MarkGraphicDirty(); }
 };

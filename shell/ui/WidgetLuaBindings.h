@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Scripting {
+class LuaEnv;
+}
+
+// What scripts see of the mesh effects, render helpers and small widgets: UIOutline, UIGradient,
+// TextureBlender, GraphicHelper, the culling controllers, BezierConfig and BezierMove2D (with the
+// EBezierPosType and EBezierEaseType enums), ElementEffectPlayer, NewDayEffect (its game text
+// source), DestroySceneObject, Rotate, HyperLinkRichText and ButtonSizeFitter.
+void BindUiWidgets(Scripting::LuaEnv& env);
