@@ -79,8 +79,9 @@ private:
         gradient->bottomColor = {235, 71, 31, 255};
         Engine::GameObject* camera = Child("Preview", "PreviewCamera");
         camera->SetActive(true);
-        GraphicHelper::Instance()->CreateRenderTexture(camera->GetComponent<Engine::Camera>(),
-                                                       Child("Canvas", "CameraView")->GetComponent<Engine::RawImage>());
+        GraphicHelper::Instance()->CreateRenderTexture(
+            camera->GetComponent<Engine::Camera>(),
+            Child("Canvas", "CameraView")->GetComponent<Engine::RawImage>());
         Engine::GameObject* board = Child("Canvas", "Board");
         auto* player = board->GetComponent<ElementEffectPlayer>();
         player->Effects.emplace_back(Child("Canvas", "Board/Sparkle"));

@@ -22,7 +22,8 @@ void CullingGroup::Dispose() {
     if (disposed_) return;
     disposed_ = true;
     *live_ = false;
-    if (Runtime* runtime = Runtime::Current(); runtime && frameToken_) runtime->lateStep().Remove(frameToken_);
+    if (Runtime* runtime = Runtime::Current(); runtime && frameToken_)
+        runtime->lateStep().Remove(frameToken_);
     onStateChanged = nullptr;
 }
 
@@ -37,11 +38,13 @@ void CullingGroup::SetBoundingSphereCount(int count) {
 }
 
 void CullingGroup::SetSpherePosition(int index, Vector3 position) {
-    if (index >= 0 && index < static_cast<int>(spheres_.size())) spheres_[static_cast<std::size_t>(index)].position = position;
+    if (index >= 0 && index < static_cast<int>(spheres_.size()))
+        spheres_[static_cast<std::size_t>(index)].position = position;
 }
 
 bool CullingGroup::IsVisible(int index) const {
-    return index >= 0 && index < static_cast<int>(state_.size()) && state_[static_cast<std::size_t>(index)] == 1;
+    return index >= 0 && index < static_cast<int>(state_.size()) &&
+           state_[static_cast<std::size_t>(index)] == 1;
 }
 
 bool CullingGroup::SphereVisible(const Camera& camera, const BoundingSphere& sphere) {
@@ -49,9 +52,10 @@ bool CullingGroup::SphereVisible(const Camera& camera, const BoundingSphere& sph
     const Vector3 local = t->rotation().inverse() * (sphere.position - t->position());
     const float r = sphere.radius;
     if (local.z + r < camera.nearClipPlane() || local.z - r > camera.farClipPlane()) return false;
-    const float halfY = camera.orthographic()
-                            ? camera.orthographicSize()
-                            : std::max(local.z, 0.0f) * std::tan(camera.fieldOfView() * std::numbers::pi_v<float> / 360.0f);
+    const float halfY =
+        camera.orthographic()
+            ? camera.orthographicSize()
+            : std::max(local.z, 0.0f) * std::tan(camera.fieldOfView() * std::numbers::pi_v<float> / 360.0f);
     const float halfX = halfY * camera.aspect();
     if (camera.orthographic()) return std::abs(local.x) <= halfX + r && std::abs(local.y) <= halfY + r;
     // A perspective side plane leans by its half angle: the sphere's reach across it grows

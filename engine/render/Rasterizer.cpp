@@ -140,7 +140,8 @@ float DilatedCoverage(const Texture2D& texture, Vector2 uv, const OutlineShading
     for (int i = 0; i < kDirections; ++i) {
         const float angle = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / kDirections;
         const Vector2 step{std::cos(angle) * o.widthUv.x, std::sin(angle) * o.widthUv.y};
-        best = std::max({best, CoverageInBox(texture, uv + step, o), CoverageInBox(texture, uv + step * 0.5f, o)});
+        best = std::max(
+            {best, CoverageInBox(texture, uv + step, o), CoverageInBox(texture, uv + step * 0.5f, o)});
     }
     return best;
 }

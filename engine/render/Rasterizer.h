@@ -37,8 +37,8 @@ public:
     static void DrawTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b,
                              const RasterVertex& c, const Texture2D* texture, const Rect* clip = nullptr);
     static void DrawOutlinedTriangle(FrameBuffer& target, const RasterVertex& a, const RasterVertex& b,
-                                     const RasterVertex& c, const Texture2D& texture, const OutlineShading& outline,
-                                     const Rect* clip = nullptr);
+                                     const RasterVertex& c, const Texture2D& texture,
+                                     const OutlineShading& outline, const Rect* clip = nullptr);
     // Bilinear, clamped to the texels that the uv box [uvMin, uvMax] touches.
     static Color Sample(const Texture2D& texture, Vector2 uv, Vector2 uvMin = {0, 0}, Vector2 uvMax = {1, 1});
 };

@@ -20,7 +20,8 @@ std::vector<std::shared_ptr<RenderTexture>>& Pool() {
 
 int CheckedDepth(int depth) {
     if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
-        throw std::invalid_argument("RenderTexture: depth " + std::to_string(depth) + " is not 0, 16, 24 or 32");
+        throw std::invalid_argument("RenderTexture: depth " + std::to_string(depth) +
+                                    " is not 0, 16, 24 or 32");
     }
     return depth;
 }

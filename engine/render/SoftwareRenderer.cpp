@@ -115,7 +115,8 @@ void SoftwareRenderer::ClearCamera(FrameBuffer& frame, const Camera& camera, boo
     Color32 background = Color32::FromColor(camera.backgroundColor());
     if (opaque) background.a = 255;  // what the screen shows is opaque
     const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
-    frame.Fill(x, y, static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)), background);
+    frame.Fill(x, y, static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)),
+               background);
 }
 
 void SoftwareRenderer::DrawWorldParticles(FrameBuffer& frame, const Camera& camera) {
@@ -172,7 +173,8 @@ void SoftwareRenderer::DrawGraphic(FrameBuffer& frame, Graphic& graphic, const C
     const std::shared_ptr<Material> material = graphic.material();
     const bool outlined = texture && material && material->shader()->name() == kOutlineShader;
     const Canvas* canvas = graphic.canvas();
-    const bool channels = canvas && (canvas->additionalShaderChannels() & kOutlineChannels) == kOutlineChannels;
+    const bool channels =
+        canvas && (canvas->additionalShaderChannels() & kOutlineChannels) == kOutlineChannels;
     const Rect* clipRect = clip ? &*clip : nullptr;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const auto ia = static_cast<std::size_t>(mesh.indices[i]);
@@ -181,8 +183,10 @@ void SoftwareRenderer::DrawGraphic(FrameBuffer& frame, Graphic& graphic, const C
         if (ia >= screen.size() || ib >= screen.size() || ic >= screen.size()) continue;
         if (!visible[ia] || !visible[ib] || !visible[ic]) continue;
         if (outlined) {
-            const OutlineShading o = OutlineFor(*material, mesh.vertices[ia], mesh.vertices[ib], mesh.vertices[ic], channels);
-            Rasterizer::DrawOutlinedTriangle(frame, screen[ia], screen[ib], screen[ic], *texture, o, clipRect);
+            const OutlineShading o =
+                OutlineFor(*material, mesh.vertices[ia], mesh.vertices[ib], mesh.vertices[ic], channels);
+            Rasterizer::DrawOutlinedTriangle(frame, screen[ia], screen[ib], screen[ic], *texture, o,
+                                             clipRect);
         } else {
             Rasterizer::DrawTriangle(frame, screen[ia], screen[ib], screen[ic], texture, clipRect);
         }

@@ -21,22 +21,34 @@ using namespace Engine;
 
 using Target = std::shared_ptr<RenderTexture>;
 
-std::shared_ptr<Texture2D> ColorBuffer(RenderTexture* t) { return t->colorBuffer(); }
+std::shared_ptr<Texture2D> ColorBuffer(RenderTexture* t) {
+    return t->colorBuffer();
+}
 Target Temporary(int width, int height, std::optional<int> depth) {
     return RenderTexture::GetTemporary(width, height, depth.value_or(0));
 }
-Target Active() { return RenderTexture::active(); }
-void SetActive(Target texture) { RenderTexture::SetActive(std::move(texture)); }
+Target Active() {
+    return RenderTexture::active();
+}
+void SetActive(Target texture) {
+    RenderTexture::SetActive(std::move(texture));
+}
 
-Target TargetOf(Camera* c) { return c->targetTexture(); }
-void SetTargetOf(Camera* c, Target texture) { c->SetTargetTexture(std::move(texture)); }
+Target TargetOf(Camera* c) {
+    return c->targetTexture();
+}
+void SetTargetOf(Camera* c, Target texture) {
+    c->SetTargetTexture(std::move(texture));
+}
 
 void Blit(std::shared_ptr<Texture2D> src, Target dest) {
     if (!src || !dest) throw std::invalid_argument("Graphics.Blit: the source or the target is missing");
     Graphics::Blit(*src, *dest);
 }
 
-std::string CurrentState(Animator* a) { return a->currentStateName(); }
+std::string CurrentState(Animator* a) {
+    return a->currentStateName();
+}
 void AddState(Animator* a, const std::string& name, float length, std::optional<std::string> next) {
     a->AddState(name, length, next.value_or(""));
 }

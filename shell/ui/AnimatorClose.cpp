@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 
-void AnimatorClose::OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& /*state*/, int /*layer*/) {
+void AnimatorClose::OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& /*state*/,
+                                int /*layer*/) {
     animator.SetEnabled(false);
 }

@@ -17,6 +17,7 @@ struct BezierConfig {
     // The point at t in [0, 1].
     Engine::Vector2 PointAt(float t) const {
         const float u = 1 - t;
-        return from * (u * u * u) + control1 * (3 * t * u * u) + control2 * (3 * t * t * u) + to * (t * t * t);
+        return from * (u * u * u) + control1 * (3 * t * u * u) + control2 * (3 * t * t * u) +
+               to * (t * t * t);
     }
 };

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/Behaviour.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 

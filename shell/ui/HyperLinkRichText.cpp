@@ -32,5 +32,6 @@ Engine::ITextLinks* HyperLinkRichText::richText() const {
 void HyperLinkRichText::OnPointerClick(Engine::PointerEventData& eventData) {
     Engine::ITextLinks* text = richText();
     if (!text) return;
-    if (auto link = text->FindIntersectingLink(eventData.position, m_camera.get())) Engine::Application::OpenURL(*link);
+    if (auto link = text->FindIntersectingLink(eventData.position, m_camera.get()))
+        Engine::Application::OpenURL(*link);
 }

@@ -7,9 +7,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/TweenHandle.h"
 
 // The "new day" banner: one letter per character of the game text "new_day_text" (a space
 // shown as "|" and kept invisible) and a last "!", made from a letter template under a row;

@@ -25,8 +25,10 @@ void Composite(const TextureBlender::Target& target, const Engine::Texture2D& ba
 
 }  // namespace
 
-TextureBlender::Target TextureBlender::BlendTexture(const Target& texture, const Texture& src, const Texture& dest) {
-    if (!texture || !src) throw std::invalid_argument("TextureBlender.BlendTexture: the target or source is missing");
+TextureBlender::Target TextureBlender::BlendTexture(const Target& texture, const Texture& src,
+                                                    const Texture& dest) {
+    if (!texture || !src)
+        throw std::invalid_argument("TextureBlender.BlendTexture: the target or source is missing");
     Composite(texture, *src, {dest.get()});
     return texture;
 }
@@ -39,14 +41,17 @@ TextureBlender::Target TextureBlender::BlendTexture(const Texture& src, const Te
 TextureBlender::Target TextureBlender::BlendTexture(Target texture, const Texture& mainTexture,
                                                     const std::vector<Texture>& textures) {
     if (!mainTexture) return texture;
-    if (!texture) texture = std::make_shared<Engine::RenderTexture>(mainTexture->width(), mainTexture->height(), 0);
+    if (!texture)
+        texture = std::make_shared<Engine::RenderTexture>(mainTexture->width(), mainTexture->height(), 0);
     std::vector<const Engine::Texture2D*> overlays;
     for (const Texture& t : textures) overlays.push_back(t.get());
     Composite(texture, *mainTexture, overlays);
     return texture;
 }
 
-TextureBlender::Target TextureBlender::BlendTexture(const Target& texture, const std::vector<Texture>& textures) {
+TextureBlender::Target TextureBlender::BlendTexture(const Target& texture,
+                                                    const std::vector<Texture>& textures) {
     if (textures.empty()) return texture;
-    return BlendTexture(texture, textures.front(), std::vector<Texture>(textures.begin() + 1, textures.end()));
+    return BlendTexture(texture, textures.front(),
+                        std::vector<Texture>(textures.begin() + 1, textures.end()));
 }

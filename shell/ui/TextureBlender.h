@@ -21,7 +21,8 @@ public:
     // Into a new render texture of src's size without depth buffer.
     static Target BlendTexture(const Texture& src, const Texture& dest);
     // A missing texture is made at mainTexture's size; without mainTexture it comes back as given.
-    static Target BlendTexture(Target texture, const Texture& mainTexture, const std::vector<Texture>& textures);
+    static Target BlendTexture(Target texture, const Texture& mainTexture,
+                               const std::vector<Texture>& textures);
     // The first of textures is the base; an empty list leaves texture as it is.
     static Target BlendTexture(const Target& texture, const std::vector<Texture>& textures);
 };

@@ -16,7 +16,8 @@ Color32 Mixed(Color32 c, Color32 base, bool mix) {
 }
 
 std::uint8_t Lerp(float t, int top, int bottom) {
-    return static_cast<std::uint8_t>(static_cast<int>(t * static_cast<float>(top - bottom) + static_cast<float>(bottom)));
+    return static_cast<std::uint8_t>(
+        static_cast<int>(t * static_cast<float>(top - bottom) + static_cast<float>(bottom)));
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ void UIGradient::ModifyMesh(Engine::VertexHelper& vh) {
         // A flat mesh sits wholly at its lowest point.
         const float along = height > 0 ? (v.position.y - lowest) / height : 0.0f;
         const float t = std::clamp(topRatio + along - 0.5f, 0.0f, 1.0f);
-        v.color = {Lerp(t, top.r, bottom.r), Lerp(t, top.g, bottom.g), Lerp(t, top.b, bottom.b), Lerp(t, top.a, bottom.a)};
+        v.color = {Lerp(t, top.r, bottom.r), Lerp(t, top.g, bottom.g), Lerp(t, top.b, bottom.b),
+                   Lerp(t, top.a, bottom.a)};
         vh.SetUIVertex(v, i);
     }
 }

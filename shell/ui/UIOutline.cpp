@@ -55,8 +55,10 @@ void ProcessTriangle(UIVertex* v, float width) {
     const Vector2 xEdge = firstIsX ? e1 : e2, yEdge = firstIsX ? e2 : e1;
     const Vector2 uvX = UvPerUnit(firstIsX ? uv1 : uv2, xEdge, xEdge.x > 0);
     const Vector2 uvY = UvPerUnit(firstIsX ? uv2 : uv1, yEdge, yEdge.y > 0);
-    const Vector2 uvMin{std::min({v[0].uv0.x, v[1].uv0.x, v[2].uv0.x}), std::min({v[0].uv0.y, v[1].uv0.y, v[2].uv0.y})};
-    const Vector2 uvMax{std::max({v[0].uv0.x, v[1].uv0.x, v[2].uv0.x}), std::max({v[0].uv0.y, v[1].uv0.y, v[2].uv0.y})};
+    const Vector2 uvMin{std::min({v[0].uv0.x, v[1].uv0.x, v[2].uv0.x}),
+                        std::min({v[0].uv0.y, v[1].uv0.y, v[2].uv0.y})};
+    const Vector2 uvMax{std::max({v[0].uv0.x, v[1].uv0.x, v[2].uv0.x}),
+                        std::max({v[0].uv0.y, v[1].uv0.y, v[2].uv0.y})};
     for (int i = 0; i < 3; ++i) {
         UIVertex& vertex = v[i];
         const float dx = vertex.position.x > centre.x ? width : -width;
@@ -135,7 +137,8 @@ void UIOutline::Start() {
 
 void UIOutline::OnEnable() {
     BaseMeshEffect::OnEnable();
-    fontToken_ = Engine::FontAtlas::textureRebuilt().Add([this](const Engine::Font*) { m_bTextureChanged = true; });
+    fontToken_ =
+        Engine::FontAtlas::textureRebuilt().Add([this](const Engine::Font*) { m_bTextureChanged = true; });
     renderToken_ = Engine::Canvas::willRenderCanvases().Add([this] { RebuildIfTextureChanged(); });
 }
 

@@ -31,71 +31,121 @@
 
 namespace {
 
+using Engine::Color;
 using Scripting::BindOrExtend;
 using Scripting::ClassBinder;
-using Engine::Color;
 using Texture = TextureBlender::Texture;
 using Target = TextureBlender::Target;
 
-float OutlineWidthOf(UIOutline* o) { return o->OutlineWidth; }
+float OutlineWidthOf(UIOutline* o) {
+    return o->OutlineWidth;
+}
 // The width goes to the material at once, as the colour does.
 void SetOutlineWidth(UIOutline* o, float width) {
     o->OutlineWidth = width;
     o->SetColor(o->OutlineColor);
 }
-Color OutlineColorOf(UIOutline* o) { return o->color(); }
+Color OutlineColorOf(UIOutline* o) {
+    return o->color();
+}
 
-Color TopOf(UIGradient* g) { return g->topColor.ToColor(); }
+Color TopOf(UIGradient* g) {
+    return g->topColor.ToColor();
+}
 void SetTop(UIGradient* g, Color c) {
     g->topColor = Engine::Color32::FromColor(c);
     g->SetVerticesDirtyOfGraphic();
 }
-Color BottomOf(UIGradient* g) { return g->bottomColor.ToColor(); }
+Color BottomOf(UIGradient* g) {
+    return g->bottomColor.ToColor();
+}
 void SetBottom(UIGradient* g, Color c) {
     g->bottomColor = Engine::Color32::FromColor(c);
     g->SetVerticesDirtyOfGraphic();
 }
-float RatioOf(UIGradient* g) { return g->topRatio; }
+float RatioOf(UIGradient* g) {
+    return g->topRatio;
+}
 void SetRatio(UIGradient* g, float r) {
     g->topRatio = r;
     g->SetVerticesDirtyOfGraphic();
 }
-bool MixOf(UIGradient* g) { return g->mixColor; }
+bool MixOf(UIGradient* g) {
+    return g->mixColor;
+}
 void SetMix(UIGradient* g, bool mix) {
     g->mixColor = mix;
     g->SetVerticesDirtyOfGraphic();
 }
 
-Target BlendPair(Target texture, Texture src, Texture dest) { return TextureBlender::BlendTexture(texture, src, dest); }
-Target BlendNew(Texture src, Texture dest) { return TextureBlender::BlendTexture(src, dest); }
+Target BlendPair(Target texture, Texture src, Texture dest) {
+    return TextureBlender::BlendTexture(texture, src, dest);
+}
+Target BlendNew(Texture src, Texture dest) {
+    return TextureBlender::BlendTexture(src, dest);
+}
 Target BlendOnto(Target texture, Texture main, std::vector<Texture> textures) {
     return TextureBlender::BlendTexture(std::move(texture), main, textures);
 }
-Target BlendList(Target texture, std::vector<Texture> textures) { return TextureBlender::BlendTexture(texture, textures); }
+Target BlendList(Target texture, std::vector<Texture> textures) {
+    return TextureBlender::BlendTexture(texture, textures);
+}
 
-GraphicHelper* HelperInstance() { return GraphicHelper::Instance(); }
+GraphicHelper* HelperInstance() {
+    return GraphicHelper::Instance();
+}
 
-float RadiusOf(CullGroupController* c) { return c->Radius; }
-void SetRadius(CullGroupController* c, float r) { c->Radius = r; }
-Engine::Vector3 OffsetOf(CullGroupController* c) { return c->Offset; }
-void SetOffset(CullGroupController* c, Engine::Vector3 v) { c->Offset = v; }
-float MultiRadiusOf(MultipleCullGroupController* c) { return c->Radius; }
-void SetMultiRadius(MultipleCullGroupController* c, float r) { c->Radius = r; }
-Engine::Vector3 MultiOffsetOf(MultipleCullGroupController* c) { return c->Offset; }
-void SetMultiOffset(MultipleCullGroupController* c, Engine::Vector3 v) { c->Offset = v; }
+float RadiusOf(CullGroupController* c) {
+    return c->Radius;
+}
+void SetRadius(CullGroupController* c, float r) {
+    c->Radius = r;
+}
+Engine::Vector3 OffsetOf(CullGroupController* c) {
+    return c->Offset;
+}
+void SetOffset(CullGroupController* c, Engine::Vector3 v) {
+    c->Offset = v;
+}
+float MultiRadiusOf(MultipleCullGroupController* c) {
+    return c->Radius;
+}
+void SetMultiRadius(MultipleCullGroupController* c, float r) {
+    c->Radius = r;
+}
+Engine::Vector3 MultiOffsetOf(MultipleCullGroupController* c) {
+    return c->Offset;
+}
+void SetMultiOffset(MultipleCullGroupController* c, Engine::Vector3 v) {
+    c->Offset = v;
+}
 
-int PosTypeOf(BezierConfig* c) { return static_cast<int>(c->posType); }
-void SetPosType(BezierConfig* c, int v) { c->posType = v == 0 ? EBezierPosType::Local : EBezierPosType::World; }
-int EaseTypeOf(BezierConfig* c) { return static_cast<int>(c->easeType); }
-void SetEaseType(BezierConfig* c, int v) { c->easeType = v == 1 ? EBezierEaseType::Sin : EBezierEaseType::Linear; }
+int PosTypeOf(BezierConfig* c) {
+    return static_cast<int>(c->posType);
+}
+void SetPosType(BezierConfig* c, int v) {
+    c->posType = v == 0 ? EBezierPosType::Local : EBezierPosType::World;
+}
+int EaseTypeOf(BezierConfig* c) {
+    return static_cast<int>(c->easeType);
+}
+void SetEaseType(BezierConfig* c, int v) {
+    c->easeType = v == 1 ? EBezierEaseType::Sin : EBezierEaseType::Linear;
+}
 void MoveTo(BezierMove2D* m, BezierConfig* config, float time, std::function<void()> arrive) {
     if (!config) throw std::invalid_argument("BezierMove2D.MoveTo: the configuration is missing");
     m->MoveTo(*config, time, std::move(arrive));
 }
 
-void AddEffect(ElementEffectPlayer* p, Engine::GameObject* effect) { p->Effects.emplace_back(effect); }
-void AddEffectParent(ElementEffectPlayer* p, Engine::Transform* parent) { p->EffectParents.emplace_back(parent); }
-void PlayEffect(ElementEffectPlayer* p, int index) { p->PlayEffect(index); }
+void AddEffect(ElementEffectPlayer* p, Engine::GameObject* effect) {
+    p->Effects.emplace_back(effect);
+}
+void AddEffectParent(ElementEffectPlayer* p, Engine::Transform* parent) {
+    p->EffectParents.emplace_back(parent);
+}
+void PlayEffect(ElementEffectPlayer* p, int index) {
+    p->PlayEffect(index);
+}
 
 void SetTextSource(std::function<std::string(std::string)> source) {
     if (!source) {

@@ -17,8 +17,12 @@ using namespace Engine;
 class Recorder : public StateMachineBehaviour {
 public:
     explicit Recorder(std::vector<std::string>* log) : log_(log) {}
-    void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override { log_->push_back("enter " + s.name); }
-    void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override { log_->push_back("exit " + s.name); }
+    void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override {
+        log_->push_back("enter " + s.name);
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override {
+        log_->push_back("exit " + s.name);
+    }
 
 private:
     std::vector<std::string>* log_;

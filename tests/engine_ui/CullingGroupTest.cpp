@@ -33,12 +33,13 @@ TEST_F(CullingGroupTest, SpheresReachingIntoTheViewAreVisible) {
         bool visible;
     };
     const std::vector<Case> orthoCases = {
-        {{0, 0, 5}, 1, true},     {{10.5f, 0, 5}, 1, true},  {{11.5f, 0, 5}, 1, false},
-        {{0, 5.9f, 5}, 1, true},  {{0, -6.1f, 5}, 1, false}, {{0, 0, -1.5f}, 1, false},
+        {{0, 0, 5}, 1, true},     {{10.5f, 0, 5}, 1, true},   {{11.5f, 0, 5}, 1, false},
+        {{0, 5.9f, 5}, 1, true},  {{0, -6.1f, 5}, 1, false},  {{0, 0, -1.5f}, 1, false},
         {{0, 0, -0.5f}, 1, true}, {{0, 0, 1000.5f}, 1, true}, {{0, 0, 1001.5f}, 1, false},
     };
     for (const Case& c : orthoCases) {
-        EXPECT_EQ(c.visible, CullingGroup::SphereVisible(*ortho, {c.centre, c.radius})) << c.centre.x << "," << c.centre.y << "," << c.centre.z;
+        EXPECT_EQ(c.visible, CullingGroup::SphereVisible(*ortho, {c.centre, c.radius}))
+            << c.centre.x << "," << c.centre.y << "," << c.centre.z;
     }
     const Camera* perspective = MakeCamera(false);  // 60 degrees: at z 10 half height 5.77
     EXPECT_TRUE(CullingGroup::SphereVisible(*perspective, {{0, 6.5f, 10}, 1}));

@@ -85,7 +85,8 @@ TEST_F(RenderTargetTest, CameraDrawsIntoItsTargetWhichARawImageShows) {
     red->SetColor({1, 0, 0, 1});
 
     Canvas* overlay = MakeOverlayCanvas("Overlay");
-    auto* shown = MakeBox("Shown", overlay->transform(), {32, 0}, {32, 32})->gameObject()->AddComponent<RawImage>();
+    auto* shown =
+        MakeBox("Shown", overlay->transform(), {32, 0}, {32, 32})->gameObject()->AddComponent<RawImage>();
     shown->SetTexture(target->colorBuffer());
     const FrameBuffer frame = SoftwareRenderer::RenderFrame();
 
@@ -119,7 +120,8 @@ TEST_F(RenderTargetTest, OutlineShaderPaintsAroundTheInkInItsColour) {
         for (int x = 4; x < 8; ++x) glyph->SetPixel(x, y, Color::white());
     }
     Canvas* overlay = MakeOverlayCanvas();
-    auto* image = MakeBox("Glyph", overlay->transform(), {0, 0}, {48, 48})->gameObject()->AddComponent<RawImage>();
+    auto* image =
+        MakeBox("Glyph", overlay->transform(), {0, 0}, {48, 48})->gameObject()->AddComponent<RawImage>();
     image->SetTexture(glyph);
     const FrameBuffer plain = SoftwareRenderer::RenderFrame();
     auto material = std::make_shared<Material>(Shader::Find("UI/Outline"));

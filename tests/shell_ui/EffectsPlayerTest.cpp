@@ -32,8 +32,10 @@ public:
     bool loaded() const { return image_.width > 0; }
     // Counted from the top-left, as a viewer shows it.
     Rgb At(int x, int yFromTop) const {
-        const auto i = (static_cast<std::size_t>(image_.height - 1 - yFromTop) * static_cast<std::size_t>(image_.width) +
-                        static_cast<std::size_t>(x)) * 4;
+        const auto i =
+            (static_cast<std::size_t>(image_.height - 1 - yFromTop) * static_cast<std::size_t>(image_.width) +
+             static_cast<std::size_t>(x)) *
+            4;
         return {image_.rgba[i], image_.rgba[i + 1], image_.rgba[i + 2]};
     }
     int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pred) const {
@@ -48,9 +50,15 @@ private:
     Engine::ImagePixels image_;
 };
 
-bool Red(Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; }
-bool Yellow(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 120; }
-bool Teal(Rgb c) { return c.g > c.r + 40 && c.b > c.r + 30 && c.g < 150; }
+bool Red(Rgb c) {
+    return c.r > 150 && c.g < 80 && c.b < 80;
+}
+bool Yellow(Rgb c) {
+    return c.r > 200 && c.g > 150 && c.b < 120;
+}
+bool Teal(Rgb c) {
+    return c.g > c.r + 40 && c.b > c.r + 30 && c.g < 150;
+}
 
 class EffectsPlayerTest : public ::testing::Test {
 protected:
@@ -61,10 +69,11 @@ protected:
 
     Run Player(const std::string& env, const std::string& script, const std::string& screenshot) {
         const std::string package = std::string(VANTLE_PLAYER_DIR) + "/package";
-        const std::string command = env + " " + std::string(VANTLE_PLAYER_DIR) + "/vantle-player --package '" +
-                                    package + "' --data-dir '" + (temp_ / "data").string() +
-                                    "' --screen 360x640 --boot-scene Effects --seconds 20 --exec '" + package +
-                                    "/Scripts/Exec/" + script + "' --screenshot '" + screenshot + "' 2>&1";
+        const std::string command =
+            env + " " + std::string(VANTLE_PLAYER_DIR) + "/vantle-player --package '" + package +
+            "' --data-dir '" + (temp_ / "data").string() +
+            "' --screen 360x640 --boot-scene Effects --seconds 20 --exec '" + package + "/Scripts/Exec/" +
+            script + "' --screenshot '" + screenshot + "' 2>&1";
         Run result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
@@ -86,7 +95,7 @@ TEST_F(EffectsPlayerTest, OutlineGradientCameraViewAndAMergeEffect) {
     EXPECT_THAT(run.output, HasSubstr("[EffectsDrive] merged"));
     const Shot shot(file);
     ASSERT_TRUE(shot.loaded());
-    EXPECT_GT(shot.Count(60, 40, 300, 95, Red), 300);     // the outline around "MERGE!"
+    EXPECT_GT(shot.Count(60, 40, 300, 95, Red), 300);      // the outline around "MERGE!"
     EXPECT_GT(shot.Count(60, 110, 300, 160, Yellow), 50);  // the gradient's top colour
     EXPECT_TRUE(Teal(shot.At(90, 240)));                   // the second camera's background, in the raw image
     EXPECT_TRUE(Yellow(shot.At(180, 260)));                // and what it sees

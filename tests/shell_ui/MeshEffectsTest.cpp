@@ -27,7 +27,8 @@ protected:
     MeshEffectsTest() { canvas_ = MakeOverlayCanvas(); }
 
     Image* MakeImage(Color color) {
-        auto* image = MakeBox("Quad", canvas_->transform(), {10, 10}, {40, 20})->gameObject()->AddComponent<Image>();
+        auto* image =
+            MakeBox("Quad", canvas_->transform(), {10, 10}, {40, 20})->gameObject()->AddComponent<Image>();
         image->SetColor(color);
         return image;
     }
@@ -36,7 +37,8 @@ protected:
     static std::pair<std::vector<Color32>, std::vector<Color32>> EdgeColours(Graphic& g) {
         std::vector<Color32> bottom, top;
         const float lowest = g.GetPixelAdjustedRect().yMin();
-        for (const UIVertex& v : g.mesh().vertices) (v.position.y == lowest ? bottom : top).push_back(v.color);
+        for (const UIVertex& v : g.mesh().vertices)
+            (v.position.y == lowest ? bottom : top).push_back(v.color);
         return {bottom, top};
     }
 
@@ -90,15 +92,16 @@ TEST_F(MeshEffectsTest, OutlineGrowsEachTriangleAndPassesItsUvBox) {
         vertex.uv0 = {u, v, 0, 0};
         return vertex;
     };
-    const UIVertex bl = corner(0, 0, 0.1f, 0.2f), tl = corner(0, 10, 0.1f, 0.4f), tr = corner(10, 10, 0.3f, 0.4f),
-                   br = corner(10, 0, 0.3f, 0.2f);
+    const UIVertex bl = corner(0, 0, 0.1f, 0.2f), tl = corner(0, 10, 0.1f, 0.4f),
+                   tr = corner(10, 10, 0.3f, 0.4f), br = corner(10, 0, 0.3f, 0.2f);
     std::vector<UIVertex> triangles = {bl, tl, tr, tr, br, bl};
     UIOutline::ProcessTriangles(triangles, 1);
     struct Expected {
         float x, y, u, v;
     };
-    const std::vector<Expected> expected = {{-1, -1, 0.08f, 0.18f}, {-1, 11, 0.08f, 0.42f}, {11, 11, 0.32f, 0.42f},
-                                            {11, 11, 0.32f, 0.42f}, {11, -1, 0.32f, 0.18f}, {-1, -1, 0.08f, 0.18f}};
+    const std::vector<Expected> expected = {{-1, -1, 0.08f, 0.18f}, {-1, 11, 0.08f, 0.42f},
+                                            {11, 11, 0.32f, 0.42f}, {11, 11, 0.32f, 0.42f},
+                                            {11, -1, 0.32f, 0.18f}, {-1, -1, 0.08f, 0.18f}};
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const UIVertex& v = triangles[i];
         EXPECT_FLOAT_EQ(expected[i].x, v.position.x) << i;
@@ -143,7 +146,8 @@ TEST_F(MeshEffectsTest, OutlineWithoutAGraphicSaysSo) {
 // On the rendered frame: the outline's colour shows around the letters, where the plain text
 // leaves the background.
 TEST_F(MeshEffectsTest, OutlineColourAppearsOutsideTheGlyphsInk) {
-    auto* text = MakeBox("Label", canvas_->transform(), {10, 20}, {180, 60})->gameObject()->AddComponent<Text>();
+    auto* text =
+        MakeBox("Label", canvas_->transform(), {10, 20}, {180, 60})->gameObject()->AddComponent<Text>();
     text->SetText("Hello");
     text->SetFontSize(40);
     text->SetColor(Color::white());

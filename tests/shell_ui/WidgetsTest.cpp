@@ -196,7 +196,8 @@ TEST_F(WidgetsTest, CullingSwitchesObjectsOffOutsideTheViewUnlessTheyAnimate) {
     animated->transform()->SetPosition({30, 0, 0});
     animated->AddComponent<Animator>();
     std::vector<CullGroupController*> controllers;
-    for (GameObject* go : {inside, outside, animated}) controllers.push_back(go->AddComponent<CullGroupController>());
+    for (GameObject* go : {inside, outside, animated})
+        controllers.push_back(go->AddComponent<CullGroupController>());
     for (auto* c : controllers) c->Init();
     EXPECT_TRUE(inside->activeSelf());
     EXPECT_FALSE(outside->activeSelf());
