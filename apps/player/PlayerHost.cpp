@@ -49,6 +49,8 @@
 #include "shell/ui/EaseSlider.h"
 #include "shell/ui/PageScrollRect.h"
 #include "shell/ui/ScreenFitter.h"
+#include "shell/localization/GameTextModel.h"
+#include "shell/ui/NewDayEffect.h"
 #include "shell/ui/UiWidgets.h"
 
 using Player::ReportUserError;
@@ -105,6 +107,10 @@ void PlayerHost::RegisterComponents() {
     Engine::PhysicsComponents::Register();
     PageScrollRect::Register();
     RegisterUiWidgets();
+    NewDayEffect::SetTextSource([](const std::string& key) {
+        const GameTextModel* texts = GameTextModel::Instance();
+        return texts ? texts->GetText(key) : std::string();
+    });
     NetLibManager::Register();
     CSErrorMonitor::Register();
     ForceRestartWindow::Register();

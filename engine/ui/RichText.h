@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/input/EventInterfaces.h"
+#include "engine/ui/ITextLinks.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -17,7 +18,7 @@ class RichTextFontAsset;
 // its font asset with that asset's fallbacks, with extra character spacing (hundredths of the
 // em size) and a material whose "_FaceColor", when it has one, tints the text. Best fit is the
 // text's own (resizeTextForBestFit). A click on a link raises linkClicked with its id.
-class RichText : public Text, public IPointerClickHandler {
+class RichText : public Text, public IPointerClickHandler, public ITextLinks {
     VANTLE_TYPE(RichText, "Engine.RichText")
 
 public:
@@ -34,7 +35,7 @@ public:
     void SetRichText(bool value);
 
     // The id of the link under a screen point, nothing when there is none.
-    std::optional<std::string> FindIntersectingLink(Vector2 screenPoint, const Camera* camera);
+    std::optional<std::string> FindIntersectingLink(Vector2 screenPoint, const Camera* camera) override;
     Event<const std::string&>& linkClicked() { return linkClicked_; }
 
     void OnPointerClick(PointerEventData& eventData) override;

@@ -87,12 +87,13 @@ protected:
     vantle::test::TempDir temp_;
 };
 
-TEST_F(EffectsPlayerTest, OutlineGradientCameraViewAndAMergeEffect) {
+TEST_F(EffectsPlayerTest, OutlineGradientLinkCameraViewAndAMergeEffect) {
     const std::string file = (temp_ / "effects.png").string();
     const Run run = Player("", "effects.lua", file);
     ASSERT_EQ(0, run.exitCode) << run.output;
     EXPECT_THAT(run.output, HasSubstr("[EffectsDrive] camera view true"));
     EXPECT_THAT(run.output, HasSubstr("[EffectsDrive] merged"));
+    EXPECT_THAT(run.output, HasSubstr("[Application] OpenURL https://example.org/terms"));
     const Shot shot(file);
     ASSERT_TRUE(shot.loaded());
     EXPECT_GT(shot.Count(60, 40, 300, 95, Red), 300);      // the outline around "MERGE!"

@@ -50,6 +50,18 @@ function Drive.NewDay(text)
     Child(Canvas(), "NewDay"):SetActive(true)
 end
 
+-- A tap on "terms of service" in the rich-text line: its link opens as a URL.
+function Drive.TapLink()
+    local w, h = CS.Engine.Screen.width, CS.Engine.Screen.height
+    local DeviceInput = CS.Engine.DeviceInput
+    DeviceInput.MoveMouse(Vector2(w * 0.68, h * (1 - 184 / 640)))
+    WaitFor()
+    DeviceInput.PressMouseButton(0)
+    WaitFor()
+    DeviceInput.ReleaseMouseButton(0)
+    WaitFor()
+end
+
 -- Frames of game time (the player steps 1/60 s a frame).
 function Drive.Wait(seconds)
     for _ = 1, math.floor(seconds * 60 + 0.5) do WaitFor() end
