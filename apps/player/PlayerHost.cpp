@@ -29,6 +29,15 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UIComponents.h"
 #include "shell/content/AddressableManager.h"
+#include "shell/boot/ApplicationManager.h"
+#include "shell/boot/BootServices.h"
+#include "shell/boot/ContentBootSteps.h"
+#include "shell/boot/DebugInfo.h"
+#include "shell/boot/InitializeManager.h"
+#include "shell/boot/LoadingBackground.h"
+#include "shell/boot/LuaBindings.h"
+#include "shell/boot/PreInitText.h"
+#include "shell/boot/PreInitView.h"
 #include "shell/diagnostics/CSErrorMonitor.h"
 #include "shell/diagnostics/ForceRestartWindow.h"
 #include "shell/diagnostics/InGameProfiler.h"
@@ -38,12 +47,15 @@
 #include "shell/localization/LocalizationModel.h"
 #include "shell/localization/RegisterLocalization.h"
 #include "shell/localization/SupportLanguageLink.h"
+#include "shell/diagnostics/RestartWindowSeams.h"
 #include "shell/lua/LuaHostComponents.h"
 #include "shell/net/NetLibManager.h"
 #include "shell/sdk/AiHelpManager.h"
 #include "shell/sdk/AndroidHost.h"
 #include "shell/sdk/FirebaseManager.h"
 #include "shell/sdk/SdkComponents.h"
+#include "shell/startup/ContentDataConfigSource.h"
+#include "shell/startup/DataResource.h"
 #include "shell/startup/PackageSettings.h"
 #include "shell/startup/ProjectConfig.h"
 #include "shell/ui/EaseSlider.h"
@@ -120,6 +132,23 @@ void PlayerHost::RegisterComponents() {
     Player::LocalizationBootStage::Register();
     RegisterSdkComponents();
     AddressableManager::Register();
+    ApplicationManager::Register();
+    PreInitView::Register();
+    PreInitText::Register();
+    LoadingBackground::Register();
+    InitializeManager::Register();
+    DebugInfo::Register();
+}
+
+// What the boot calls: the content steps over the process's content system, the resource tables
+// from it, and the restart window's content restart through the boot manager.
+void PlayerHost::InstallBootServices(Engine::ContentSystem& content) const {
+    ContentBootSteps::InstallInto(BootServices::Current());
+    DataResource::SetSource(std::make_shared<ContentDataConfigSource>(content));
+    RestartWindowSeams::InstallContentRestart([] {
+        if (ApplicationManager* manager = ApplicationManager::Instance()) manager->CheckRemoteHotfixRestart();
+    });
+    if (options_.frameRateGiven) ApplicationManager::PinTargetFrameRate(options_.targetFrameRate);
 }
 
 int PlayerHost::PreparePackage() {
@@ -187,6 +216,7 @@ int PlayerHost::Run() {
     Engine::ContentSystem content(Engine::ContentSettings::ForFolders(options_.packageDir, options_.dataDir,
                                                                       ProjectConfig::CLIENT_INPACK_VERSION()));
     content.MakeCurrent();
+    InstallBootServices(content);
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.dataPath = options_.packageDir;
     runtimeOptions.persistentDataPath = options_.dataDir;
@@ -212,7 +242,7 @@ int PlayerHost::Run() {
     const bool shotFailed = !WriteScreenshot();
     const bool bootFailed = boot->failed() || shotFailed;
     // A signal's quit is a normal end, whatever the --exec script had still to do.
-    const int execCode = Player::PlayerSignals::quitRequested() ? ExitCodes::kOk : lua.ExecExitCode();
+    const int execCode = Player::PlayerSignals::quitRequested() ? ExitCodes::kOk : lua.ExitCode();
     runtime.Shutdown();
     LocalizationContent::Install(nullptr);
     return bootFailed ? kFailure : execCode;
@@ -242,5 +272,7 @@ bool PlayerHost::WriteScreenshot() const {
 // A package without an entry script runs without Lua, unless --exec asks for it.
 bool PlayerHost::StartLua(PlayerLuaHost& lua, const std::shared_ptr<Engine::AsyncOperation>& boot) const {
     if (!lua.hasEntry() && options_.execFile.empty()) return true;
-    return lua.Start() && (options_.execFile.empty() || lua.StartExec(options_.execFile, boot));
+    if (!lua.Prepare()) return false;
+    lua.Start(boot, options_.execFile);
+    return true;
 }

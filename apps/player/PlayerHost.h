@@ -6,6 +6,9 @@
 #include "engine/routine/AsyncOperation.h"
 
 class PlayerLuaHost;
+namespace Engine {
+class ContentSystem;
+}
 
 // Runs one package: log sinks, settings, the engine on a real clock, the boot scene, the loop
 // until quit or the limits, the screenshot when asked, then the full teardown. Returns the
@@ -24,6 +27,7 @@ private:
     // --network, probed from the default route by default.
     void ApplyNetwork() const;
     static void RegisterComponents();
+    void InstallBootServices(Engine::ContentSystem& content) const;
     bool StartLua(PlayerLuaHost& lua, const std::shared_ptr<Engine::AsyncOperation>& boot) const;
     bool WriteScreenshot() const;
 

@@ -11,6 +11,7 @@
 #include "engine/core/FileUtil.h"
 #include "engine/core/GameObject.h"
 #include "scripting/lua/LuaException.h"
+#include "shell/boot/ApplicationManager.h"
 #include "shell/lua/LuaScriptLoader.h"
 
 namespace {
@@ -19,14 +20,6 @@ namespace {
 class ExecRunner final : public Engine::Behaviour {
     VANTLE_TYPE(ExecRunner, "Player.ExecRunner")
 };
-
-// The script starts once the boot scene is in place, so that its managers are reachable.
-Engine::Routine RunThenQuit(Scripting::LuaFunction fn, std::shared_ptr<Scripting::LuaCoroutineOutcome> outcome,
-                            std::shared_ptr<Engine::AsyncOperation> after) {
-    co_await after;
-    co_await Scripting::RunLuaCoroutine(std::move(fn), outcome);
-    Engine::Application::Quit();
-}
 
 void ReportLuaError(const std::string& what, const std::string& message, const std::string& traceback) {
     Engine::Debug::Write(Engine::LogType::Error, fmt::format("[Player] {}: {}", what, message), traceback);
@@ -64,16 +57,55 @@ bool PlayerLuaHost::hasEntry() const {
     return std::filesystem::is_regular_file(packageDir_ / kEntryFile);
 }
 
-bool PlayerLuaHost::Start() {
+bool PlayerLuaHost::Prepare() {
     std::optional<std::string> entry = Engine::ReadFile(packageDir_ / kEntryFile);
     if (!entry) {
         Player::ReportUserError(fmt::format("the package has no readable {}", kEntryFile));
         return false;
     }
     entry_ = std::make_shared<Engine::TextAsset>("LuaEntry", std::move(*entry));
+    Engine::GameObject::Create("[LuaManager]")->AddComponent<LuaManager>()->LuaEntry = entry_.get();
+    return true;
+}
+
+void PlayerLuaHost::Start(std::shared_ptr<Engine::AsyncOperation> bootScene, std::filesystem::path execFile) {
+    execFile_ = std::move(execFile);
+    Engine::GameObject* owner = Engine::GameObject::Create("[ExecRunner]");
+    Engine::Object::DontDestroyOnLoad(owner);
+    owner->AddComponent<ExecRunner>()->StartCoroutine(StartAfter(std::move(bootScene)));
+}
+
+// The boot scene's managers are awake once its load is done; a booting scene starts Lua itself.
+Engine::Routine PlayerLuaHost::StartAfter(std::shared_ptr<Engine::AsyncOperation> bootScene) {
+    co_await bootScene;
+    if (!ApplicationManager::Instance() && !StartPackaged()) {
+        failed_ = true;
+        Engine::Application::Quit();
+        co_return;
+    }
+    if (execFile_.empty()) co_return;
+    co_await Engine::WaitUntil{[] {
+        const LuaManager* manager = LuaManager::Instance();
+        return manager && manager->Initialized();
+    }};
+    Scripting::LuaFunction fn;
+    if (!CompileExec(fn)) {
+        failed_ = true;
+        Engine::Application::Quit();
+        co_return;
+    }
+    outcome_ = std::make_shared<Scripting::LuaCoroutineOutcome>();
+    co_await Scripting::RunLuaCoroutine(std::move(fn), outcome_);
+    Engine::Application::Quit();
+}
+
+bool PlayerLuaHost::StartPackaged() {
+    LuaManager* manager = LuaManager::Instance();
+    if (!manager) {
+        Engine::Debug::LogError("[Player] the Lua runtime manager is gone");
+        return false;
+    }
     auto scripts = std::make_shared<const LuaManager::LuaAssetsMap>(ReadScripts(packageDir_ / kScriptFolder));
-    auto* manager = Engine::GameObject::Create("[LuaManager]")->AddComponent<LuaManager>();
-    manager->LuaEntry = entry_.get();
     try {
         manager->Initialize(std::move(scripts));
     } catch (const Scripting::LuaException& e) {
@@ -86,11 +118,10 @@ bool PlayerLuaHost::Start() {
     return true;
 }
 
-bool PlayerLuaHost::StartExec(const std::filesystem::path& file, std::shared_ptr<Engine::AsyncOperation> after) {
-    execFile_ = file;
-    const std::optional<std::string> source = Engine::ReadFile(file);
+bool PlayerLuaHost::CompileExec(Scripting::LuaFunction& fn) {
+    const std::optional<std::string> source = Engine::ReadFile(execFile_);
     if (!source) {
-        Player::ReportUserError(fmt::format("--exec {}: the file cannot be read", file.string()));
+        Player::ReportUserError(fmt::format("--exec {}: the file cannot be read", execFile_.string()));
         return false;
     }
     LuaManager* manager = LuaManager::Instance();
@@ -99,24 +130,21 @@ bool PlayerLuaHost::StartExec(const std::filesystem::path& file, std::shared_ptr
         Engine::Debug::LogError("[Player] --exec needs the Lua side, which is not running");
         return false;
     }
-    const std::string chunk = "@" + file.string();
+    const std::string chunk = "@" + execFile_.string();
     if (luaL_loadbuffer(L, source->data(), source->size(), chunk.c_str()) != LUA_OK) {
-        ReportLuaError("--exec " + file.string(), lua_tostring(L, -1), "");
+        ReportLuaError("--exec " + execFile_.string(), lua_tostring(L, -1), "");
         lua_pop(L, 1);
         return false;
     }
-    Scripting::LuaFunction fn(L, -1);
+    fn = Scripting::LuaFunction(L, -1);
     lua_pop(L, 1);
-    outcome_ = std::make_shared<Scripting::LuaCoroutineOutcome>();
-    Engine::GameObject* owner = Engine::GameObject::Create("[ExecRunner]");
-    Engine::Object::DontDestroyOnLoad(owner);
-    owner->AddComponent<ExecRunner>()->StartCoroutine(RunThenQuit(std::move(fn), outcome_, std::move(after)));
     return true;
 }
 
-int PlayerLuaHost::ExecExitCode() const {
-    if (!outcome_) return ExitCodes::kOk;
-    if (!outcome_->isDone()) {
+int PlayerLuaHost::ExitCode() const {
+    if (failed_) return ExitCodes::kFailure;
+    if (execFile_.empty()) return ExitCodes::kOk;
+    if (!outcome_ || !outcome_->isDone()) {
         Engine::Debug::LogError(
             fmt::format("[Player] --exec {}: the run ended before the script did", execFile_.string()));
         return ExitCodes::kFailure;

@@ -141,7 +141,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     app.add_option("--frames", options.frames, "Stop after N frames (0: no limit)")
         ->check(FrameCount());
     app.add_option("--seconds", options.seconds, "Stop after S seconds (0: no limit)")->check(Seconds());
-    app.add_option("--fps", options.targetFrameRate, "Frame rate the loop is paced to (-1: unpaced)")
+    app.add_option("--fps", options.targetFrameRate, "Frame rate the loop is paced to (-1: unpaced); wins over the boot's rate of 100")
         ->capture_default_str()
         ->check(FrameRate());
     app.add_option("--log-file", logFile, "Also write the log to this file");
@@ -170,6 +170,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
         exitCode = ExitCodes::ReportParseError(app, e);
         return std::nullopt;
     }
+    options.frameRateGiven = app.count("--fps") > 0;
     options.packageDir = package;
     options.dataDir = data;
     options.logFile = logFile;

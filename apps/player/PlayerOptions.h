@@ -16,6 +16,7 @@ struct PlayerOptions {
     int frames = 0;        // 0: no limit
     double seconds = 0;    // 0: no limit
     int targetFrameRate = 60;
+    bool frameRateGiven = false;  // --fps given: it wins over the rate the boot sets
     bool testMode = false;
     std::filesystem::path execFile;  // a Lua file run as a coroutine once the Lua side is up
     std::filesystem::path screenshotFile;  // a PNG of the last frame, written at exit

@@ -19,6 +19,7 @@
 #include "shell/assets/PathHelper.h"
 #include "shell/boot/BootServices.h"
 #include "shell/boot/PreInitView.h"
+#include "shell/boot/WhenDone.h"
 #include "shell/diagnostics/CSErrorMonitor.h"
 #include "shell/lua/LuaManager.h"
 #include "shell/net/NetLibManager.h"
@@ -273,7 +274,7 @@ void ApplicationManager::StartAutoTestingServer() {
     Engine::ContentSystem* content = Engine::ContentSystem::Current();
     if (!content) return;
     auto instantiation = content->InstantiateAsync(_autoTestingPrefab.contentId);
-    instantiation->completed().Add([instantiation](Engine::AsyncOperation&) {
+    WhenDone(instantiation, [instantiation] {
         if (Engine::GameObject* server = instantiation->result()) server->SetName(kAutoTestingServerName);
     });
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/web/WebRequest.h"
 #include "shell/boot/BootServices.h"
+#include "shell/boot/WhenDone.h"
 #include "shell/startup/PackageSettings.h"
 #include "shell/startup/ProjectConfig.h"
 
@@ -92,7 +93,7 @@ Engine::Routine Hotfix(std::vector<std::string> labels, BootServices::HotfixResu
 
 void LoadScene(const Engine::ContentRef& scene, BootServices::SceneLoaded done) {
     auto load = Content().LoadSceneAsync(scene.contentId, Engine::LoadSceneMode::Single);
-    load->completed().Add([load, done = std::move(done)](Engine::AsyncOperation&) {
+    WhenDone(load, [load, done = std::move(done)] {
         if (load->status() != Engine::OperationStatus::Succeeded) Engine::Debug::LogError(load->error());
         done(load->status() == Engine::OperationStatus::Succeeded);
     });

@@ -10,6 +10,7 @@
 #include "shell/assets/Crypt.h"
 #include "shell/boot/ApplicationManager.h"
 #include "shell/boot/PreInitView.h"
+#include "shell/boot/WhenDone.h"
 #include "shell/startup/DataResource.h"
 
 struct InitializeManager::Pending {
@@ -55,13 +56,14 @@ Engine::Routine InitializeManager::LoadVitalAssets() {
         ReportMissingScripts();
         co_return;
     }
+    Engine::Debug::Log(fmt::format("[InitializeManager] {} Lua scripts loaded", scriptCount_));
     StartLua(std::move(pending->scripts));
 }
 
 // Every load settles the count, whether its asset arrived or not.
 void InitializeManager::LoadScript(const std::string& key, const std::shared_ptr<Pending>& pending) {
     auto load = Engine::ContentSystem::Current()->LoadAsset(key, Engine::AssetProduct::TextAsset);
-    load->completed().Add([load, key, pending](Engine::AsyncOperation&) {
+    WhenDone(load, [load, key, pending] {
         --pending->count;
         const auto* text = load->status() == Engine::OperationStatus::Succeeded
                                ? dynamic_cast<const Engine::TextAsset*>(load->result().get())

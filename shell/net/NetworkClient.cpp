@@ -53,7 +53,8 @@ void NetworkClient::LoadChannels() {
         return;
     }
     const std::string server = Engine::PlayerPrefs::GetString(SelectedServer, kDefaultServer);
-    const std::string business = "https://vantle-" + server + net.testDomainSuffix;
+    const std::string business =
+        net.business.testHost.empty() ? "https://vantle-" + server + net.testDomainSuffix : net.business.testHost;
     LoadChannel(net.business.key, std::span(&business, 1));
     for (std::size_t i = 1; i < channels.size(); ++i) {
         LoadChannel(channels[i]->key, std::span(&channels[i]->testHost, 1));

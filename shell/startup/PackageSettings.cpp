@@ -119,7 +119,8 @@ void ValidateChannel(const NetChannelSettings& channel, const char* name, bool h
 }
 
 void ValidateNet(const NetSettings& net, const SettingsReader& reader) {
-    ValidateChannel(net.business, "business", false, reader);
+    // The business test host is composed from the selected server unless a development host is given.
+    ValidateChannel(net.business, "business", !net.business.testHost.empty(), reader);
     ValidateChannel(net.content, "content", true, reader);
     ValidateChannel(net.signOn, "signOn", true, reader);
     ValidateChannel(net.analytics, "analytics", true, reader);

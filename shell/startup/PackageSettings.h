@@ -23,7 +23,9 @@ struct StorageSettings {
 // on this machine may be "http://127.0.0.1:PORT" or "http://[::1]:PORT".
 struct NetChannelSettings {
     std::string key;
-    std::string testHost;  // not used for the business channel
+    // The business channel composes its test host from the selected server; a development host
+    // given here (the loopback dev server) replaces it.
+    std::string testHost;
     std::array<std::string, 3> mirrors;
 };
 
