@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the loading view's pictures: a night-blue gradient background with soft tiles and the
-title logo (merged tiles under a bar), written as PNGs below the package's PreInit/Texture."""
+"""Draws the loading view's background, a night-blue gradient with soft tiles, as a PNG below the
+package's PreInit/Texture (the title logos per language are under Resources/Loading)."""
 import math
 import struct
 import sys
@@ -31,23 +31,10 @@ def background(x, y, w=270, h=518):
     return bytes(int(min(1, c) * 255) for c in (r, g, b)) + b"\xff"
 
 
-def logo(x, y, w=320, h=160):
-    colours = [(245, 158, 46), (89, 209, 115), (92, 153, 242)]
-    for i, (r, g, b) in enumerate(colours):
-        cx, cy = 80 + i * 80, 70
-        if max(abs(x - cx), abs(y - cy)) < 34:
-            shade = 1 - 0.25 * (y - cy + 34) / 68
-            return bytes((int(r * shade), int(g * shade), int(b * shade), 255))
-    if 120 < y < 140 and 40 < x < 280:
-        return bytes((250, 250, 255, 255))
-    return b"\x00\x00\x00\x00"
-
-
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "package/Resources/PreInit/Texture")
     out.mkdir(parents=True, exist_ok=True)
     write_png(out / "loading_bg.png", 270, 518, background)
-    write_png(out / "title_logo.png", 320, 160, logo)
 
 
 if __name__ == "__main__":

@@ -21,6 +21,8 @@
 #include "shell/boot/PreInitView.h"
 #include "shell/boot/WhenDone.h"
 #include "shell/diagnostics/CSErrorMonitor.h"
+#include "shell/localization/GameTextModel.h"
+#include "shell/localization/LocalizationModel.h"
 #include "shell/lua/LuaManager.h"
 #include "shell/net/NetLibManager.h"
 #include "shell/startup/ProjectConfig.h"
@@ -97,8 +99,16 @@ Engine::Routine ApplicationManager::BootRoutine() {
     }
     co_await InitializeContentSystem();
     co_await CheckHotfix();
-    co_await RunStep(services.localizationInit, "localizationInit");
-    co_await RunStep(services.gameTextInit, "gameTextInit");
+    if (LocalizationModel* localization = LocalizationModel::Instance()) {
+        co_await localization->Init();
+    } else {
+        Engine::Debug::LogError("[Boot] the boot scene has no LocalizationModel");
+    }
+    if (GameTextModel* texts = GameTextModel::Instance()) {
+        co_await texts->Init();
+    } else {
+        Engine::Debug::LogError("[Boot] the boot scene has no GameTextModel");
+    }
     if (services.poolInit) {
         services.poolInit();
     } else {
@@ -203,7 +213,7 @@ void ApplicationManager::LocalizationRestart() {
 
 Engine::Routine ApplicationManager::LocalizationRestartRoutine() {
     preInitView()->UpdateState(PreInitState::SwitchScene);
-    co_await RunStep(BootServices::Current().tryUpdateLanguage, "tryUpdateLanguage");
+    if (LocalizationModel* localization = LocalizationModel::Instance()) co_await localization->TryUpdateLanguage();
     Restart();
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/ContentRef.h"
-#include "engine/text/FormatArg.h"
 
 // What the boot routine calls in the managers that are not in this tree's lower layers: each
 // manager (or the player, for a stand-in) fills its slots when it starts. An empty slot makes its
@@ -22,7 +20,6 @@ struct BootServices {
         std::function<Engine::Routine(std::vector<std::string> labels, HotfixResult, HotfixProgress)>;
     using SceneLoaded = std::function<void(bool loaded)>;
     using SceneLoad = std::function<void(const Engine::ContentRef& scene, SceneLoaded done)>;
-    using Text = std::function<std::string(std::string_view key, std::span<const Engine::FormatArg> arguments)>;
 
     // Content update: gray release, the request rewriting, the hotfix, the bundle cache.
     Step checkRemoteHotfixFolder;
@@ -34,15 +31,6 @@ struct BootServices {
     std::function<void()> clearCache;
     // A byte count as a number and its unit ("KB" or "MB").
     std::function<double(double bytes, std::string& unit)> formattedDownloadSize;
-
-    // Localization and game text.
-    Step localizationInit;
-    Step gameTextInit;
-    Step tryUpdateLanguage;
-    // The pre-init texts of the loading view.
-    Text preInitText;
-    // The built-in title-logo picture of the current language.
-    std::function<std::string()> titleLogo;
 
     // The object pool: Init at the end of the boot; Clear (and recycling off) at each restart.
     std::function<void()> poolInit;

@@ -122,6 +122,7 @@ void ContentBootSteps::Rewrite(Engine::WebRequest& request) {
     if (url.rfind(kPlaceholder, 0) != 0) return;
     request.SetUrl(ContentHost() + "/" + ProjectConfig::REMOTE_HOTFIX_FOLDER() +
                    url.substr(std::string_view(kPlaceholder).size()));
+    Engine::Debug::Log("[Addressable] request " + request.url());
 }
 
 std::string ContentBootSteps::LatestVersionInCache() {

@@ -10,7 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "shell/boot/BootServices.h"
+#include "shell/localization/LocalizationModel.h"
 #include "shell/ui/ScreenFitter.h"
 
 namespace {
@@ -46,9 +46,7 @@ void LoadingBackground::Awake() {
         position.y -= kWideScreenTitleDrop;
         titleRect->SetAnchoredPosition(position);
     }
-    const auto& logo = BootServices::Current().titleLogo;
-    if (!logo) return;
-    if (auto sprite = BuiltInPicture(logo())) {
+    if (auto sprite = BuiltInPicture(LocalizationModel::GetTitleLogo())) {
         title->SetSprite(std::move(sprite));
         title->SetNativeSize();
     }

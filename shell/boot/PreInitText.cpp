@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
-#include "shell/boot/BootServices.h"
+#include "shell/localization/PreInitLocalization.h"
 
 void PreInitText::Register() {
     Engine::ComponentRegistry::Register<PreInitText>().Field("_text", &PreInitText::_text).Field("key", &PreInitText::key);
@@ -11,6 +11,5 @@ void PreInitText::Register() {
 void PreInitText::Awake() {
     Engine::Text* label = _text.get();
     if (!label || key.empty()) return;
-    const BootServices::Text& text = BootServices::Current().preInitText;
-    label->SetText(text ? text(key, {}) : key);
+    label->SetText(PreInitLocalization::GetText(key));
 }

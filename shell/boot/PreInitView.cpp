@@ -15,18 +15,12 @@
 #include "engine/ui/Text.h"
 #include "shell/boot/ApplicationManager.h"
 #include "shell/boot/BootServices.h"
+#include "shell/localization/PreInitLocalization.h"
 #include "shell/ui/EaseSlider.h"
 
 namespace {
 
 const std::string kEmpty;
-
-// Without a pre-init text table: the key and its arguments, as the table's own miss shows them.
-std::string KeyWithArguments(std::string_view key, std::span<const Engine::FormatArg> arguments) {
-    std::string text(key);
-    for (const Engine::FormatArg& argument : arguments) text += ", " + argument.ToString();
-    return text;
-}
 
 }  // namespace
 
@@ -51,8 +45,7 @@ void PreInitView::OnDestroy() {
 }
 
 std::string PreInitView::Text(std::string_view key, std::span<const Engine::FormatArg> arguments) {
-    const BootServices::Text& text = BootServices::Current().preInitText;
-    return text ? text(key, arguments) : KeyWithArguments(key, arguments);
+    return PreInitLocalization::GetText(key, arguments);
 }
 
 void PreInitView::UpdateState(PreInitState state) {
@@ -95,16 +88,16 @@ void PreInitView::UpdateProgress(float fProgress, double flTotalInBytes) {
     const EaseSlider* slider = _slider.get();
     const float shown = slider ? slider->GetValueForDisplay() : fProgress;
     SetStatus(Text("init_download", std::array<Engine::FormatArg, 3>{total * shown, total, unit}));
-    EchoProgress(shown);
+    EchoProgress(fProgress, shown);
 }
 
-void PreInitView::EchoProgress(float shown) {
-    const int tenth = static_cast<int>(std::floor(shown * 10));
+void PreInitView::EchoProgress(float progress, float shown) {
+    const int tenth = std::clamp(static_cast<int>(std::floor(progress * 10)), 0, 10);
     if (tenth == echoedTenth_) return;
     echoedTenth_ = tenth;
-    const int filled = std::clamp(tenth, 0, 10);
-    Engine::Debug::Log(fmt::format("[PreInitView] [{}{}] {:3.0f}% {}", std::string(filled, '#'),
-                                   std::string(10 - filled, '.'), shown * 100, statusText()));
+    Engine::Debug::Log(fmt::format("[PreInitView] [{}{}] {:3.0f}% downloaded, the bar shows {:.0f}%: {}",
+                                   std::string(tenth, '#'), std::string(10 - tenth, '.'), progress * 100,
+                                   shown * 100, statusText()));
 }
 
 void PreInitView::OpenNetworkErrorWindow() {

@@ -54,8 +54,8 @@ private:
     static std::string Text(std::string_view key, std::span<const Engine::FormatArg> arguments = {});
     void SetBar(float value);
     void SetStatus(std::string text);
-    // The terminal shows the download as it goes: a line each time the shown tenth changes.
-    void EchoProgress(float shown);
+    // The terminal shows the download as it goes: a line each time its tenth changes.
+    void EchoProgress(float progress, float shown);
 
     PreInitState _state = PreInitState::None;
     int echoedTenth_ = -1;

@@ -1,0 +1,65 @@
+#!/bin/sh
+# The game's boot against the dev server, from an empty data folder: the loading view's states in
+# order, each once; the download; the seven tables and the scripts; the game's Awake. Then a warm
+# boot that requests no bundle, an offline boot that still reaches the game, a first boot with the
+# server unreachable that stays on the error window, and a cached script bundle gone bad, which
+# must not hang the loading view.
+player=$1 devserver=$2 root=$3 work=$4
+rm -rf "$work" && mkdir -p "$work" || exit 1
+fail() { echo "FAIL: $1"; cat "$work/log"; kill "$server" 2>/dev/null; exit 1; }
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+
+port=$(free_port)
+"$devserver" --root "$root" --port "$port" --analytics-log "$work/bi.jsonl" >"$work/server.log" 2>&1 &
+server=$!
+python3 -c "
+import socket, time
+for _ in range(100):
+    try: socket.create_connection(('127.0.0.1', $port), 0.2); break
+    except OSError: time.sleep(0.05)"
+dead="http://127.0.0.1:$(free_port)"
+
+boot() {  # boot DATA HOST [player options]
+    data=$1 host=$2; shift 2
+    "$player" --boot-scene GameBoot --test-mode --data-dir "$data" --seconds 3 \
+        --set "net.content.testHost=$host" --set "net.analytics.testHost=http://127.0.0.1:$port" "$@" >"$work/log" 2>&1
+}
+
+boot "$work/data" "http://127.0.0.1:$port" || fail "cold boot exited $?"
+python3 - "$work/log" <<'PY' || fail "cold boot states"
+import re, sys
+states = re.findall(r"\[PreInitView\]Update state -> (\w+)", open(sys.argv[1]).read())
+want = ["BeginInit", "CheckGrayRelease", "CheckUpdate", "DownLoadUpdate", "HotfixFinish", "SwitchScene"]
+sys.exit(0 if states == want else f"states {states}")
+PY
+[ "$(grep -c 'DataResource loading Assets/DataConfig/' "$work/log")" -eq 7 ] || fail "cold boot: seven tables"
+grep -q '\[Addressable\] request .*\.bundle' "$work/log" || fail "cold boot downloaded no bundle"
+grep -q '\[PreInitView\] \[##########\] 100% downloaded' "$work/log" || fail "cold boot: no download progress"
+grep -q '\[InitializeManager\] 3 Lua scripts loaded' "$work/log" || fail "cold boot: scripts"
+grep -q '\[Demo\] the merge board is up' "$work/log" || fail "cold boot: Awake"
+
+boot "$work/data" "http://127.0.0.1:$port" || fail "warm boot exited $?"
+grep -q '\.bundle' "$work/log" && fail "warm boot requested a bundle"
+grep -q '\[Demo\] the merge board is up' "$work/log" || fail "warm boot: Awake"
+
+boot "$work/data" "$dead" || fail "offline boot exited $?"
+grep -q '\[Demo\] the merge board is up' "$work/log" || fail "offline boot: Awake"
+
+boot "$work/fresh" "$dead" || fail "unreachable first boot exited $?"
+grep -q "\[Addressable\]Hotfix error, can't start game" "$work/log" || fail "unreachable first boot started the game"
+grep -q 'network error window opened' "$work/log" || fail "unreachable first boot: no error window"
+grep -q '\[Demo\] Lua is up' "$work/log" && fail "unreachable first boot reached Lua"
+
+lua_bundle=$(python3 -c 'import hashlib; print(hashlib.sha256(b"lua").hexdigest()[:32])')
+# Same size, other bytes: the cache still counts it, the archive no longer opens.
+for f in "$work/data/ContentBundles/$lua_bundle"/*/__data; do
+    python3 -c "import sys; p = sys.argv[1]; n = len(open(p, 'rb').read()); open(p, 'wb').write(b'x' * n)" "$f"
+done
+boot "$work/data" "$dead" || fail "broken script boot exited $?"
+grep -q 'Addressables load lua Assets/Scripts/Lua/.* failed' "$work/log" || fail "broken script: no load error"
+grep -q '\[InitializeManager\] 3 Lua script(s) did not load' "$work/log" || fail "broken script: no clear error"
+grep -q 'network error window opened' "$work/log" || fail "broken script: no error window"
+grep -q '\[Demo\] Lua is up' "$work/log" && fail "broken script: Lua started without the full set"
+
+kill "$server"
+echo "boot ok"
