@@ -1,6 +1,7 @@
 #include "apps/player/PlayerBinders.h"
 
 #include "apps/player/PlayerLuaBindings.h"
+#include "shell/boot/LuaBindings.h"
 #include "shell/content/LuaBindings.h"
 #include "shell/diagnostics/LuaBindings.h"
 #include "shell/foundation/LuaBindings.h"
@@ -18,7 +19,7 @@ namespace {
 // What LuaEnvBinders::BindAll does not bind itself: every subsystem's binder, in this order.
 constexpr void (*kBinders[])(Scripting::LuaEnv&) = {
     &BindFoundation, &BindStartup, &BindPlatform, &BindSdk, &BindUi, &BindNet, &BindContent, &BindRemoteCode, &BindDiagnostics, &BindStorage,
-    &BindLocalization, &BindPlayer,
+    &BindLocalization, &BindBoot, &BindPlayer,
 };
 
 }  // namespace

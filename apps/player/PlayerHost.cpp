@@ -20,6 +20,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/ConsoleSink.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneDocument.h"
 #include "engine/core/Exception.h"
 #include "engine/core/FileSink.h"
 #include "engine/core/Runtime.h"
@@ -138,6 +141,23 @@ void PlayerHost::RegisterComponents() {
     LoadingBackground::Register();
     InitializeManager::Register();
     DebugInfo::Register();
+}
+
+// A boot scene with an ApplicationManager boots the game, which starts Lua itself.
+bool PlayerHost::SceneBoots() const {
+    const auto file = options_.packageDir / "Scenes" / (options_.bootScene + ".scene.json");
+    const std::optional<std::string> text = Engine::ReadFile(file);
+    if (!text) return false;
+    try {
+        const Engine::SceneDocument document = Engine::SceneDocument::Parse(*text, file.string());
+        return std::any_of(document.roots.begin(), document.roots.end(), [](const Engine::ObjectNode& root) {
+            return std::any_of(root.components.begin(), root.components.end(), [](const Engine::ComponentNode& c) {
+                return c.type && c.type->type == &ApplicationManager::StaticType();
+            });
+        });
+    } catch (const std::exception&) {
+        return false;  // the scene load reports it
+    }
 }
 
 // What the boot calls: the content steps over the process's content system, the resource tables
@@ -272,7 +292,5 @@ bool PlayerHost::WriteScreenshot() const {
 // A package without an entry script runs without Lua, unless --exec asks for it.
 bool PlayerHost::StartLua(PlayerLuaHost& lua, const std::shared_ptr<Engine::AsyncOperation>& boot) const {
     if (!lua.hasEntry() && options_.execFile.empty()) return true;
-    if (!lua.Prepare()) return false;
-    lua.Start(boot, options_.execFile);
-    return true;
+    return lua.Prepare() && lua.Start(SceneBoots(), boot, options_.execFile);
 }

@@ -28,6 +28,7 @@ private:
     void ApplyNetwork() const;
     static void RegisterComponents();
     void InstallBootServices(Engine::ContentSystem& content) const;
+    bool SceneBoots() const;
     bool StartLua(PlayerLuaHost& lua, const std::shared_ptr<Engine::AsyncOperation>& boot) const;
     bool WriteScreenshot() const;
 

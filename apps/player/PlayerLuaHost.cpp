@@ -11,7 +11,6 @@
 #include "engine/core/FileUtil.h"
 #include "engine/core/GameObject.h"
 #include "scripting/lua/LuaException.h"
-#include "shell/boot/ApplicationManager.h"
 #include "shell/lua/LuaScriptLoader.h"
 
 namespace {
@@ -68,22 +67,21 @@ bool PlayerLuaHost::Prepare() {
     return true;
 }
 
-void PlayerLuaHost::Start(std::shared_ptr<Engine::AsyncOperation> bootScene, std::filesystem::path execFile) {
+bool PlayerLuaHost::Start(bool sceneBoots, std::shared_ptr<Engine::AsyncOperation> bootScene,
+                          std::filesystem::path execFile) {
+    if (!sceneBoots && !StartPackaged()) return false;
     execFile_ = std::move(execFile);
+    if (execFile_.empty()) return true;
     Engine::GameObject* owner = Engine::GameObject::Create("[ExecRunner]");
     Engine::Object::DontDestroyOnLoad(owner);
-    owner->AddComponent<ExecRunner>()->StartCoroutine(StartAfter(std::move(bootScene)));
+    owner->AddComponent<ExecRunner>()->StartCoroutine(ExecAfter(std::move(bootScene)));
+    return true;
 }
 
-// The boot scene's managers are awake once its load is done; a booting scene starts Lua itself.
-Engine::Routine PlayerLuaHost::StartAfter(std::shared_ptr<Engine::AsyncOperation> bootScene) {
+// The boot scene's managers are awake once its load is done; a booting scene starts Lua through
+// its init scene, so the file waits for the game's "Awake".
+Engine::Routine PlayerLuaHost::ExecAfter(std::shared_ptr<Engine::AsyncOperation> bootScene) {
     co_await bootScene;
-    if (!ApplicationManager::Instance() && !StartPackaged()) {
-        failed_ = true;
-        Engine::Application::Quit();
-        co_return;
-    }
-    if (execFile_.empty()) co_return;
     co_await Engine::WaitUntil{[] {
         const LuaManager* manager = LuaManager::Instance();
         return manager && manager->Initialized();

@@ -26,9 +26,10 @@ public:
     bool hasEntry() const;
     // Places the runtime manager with the entry script; false, reported, without a readable entry.
     bool Prepare();
-    // Once the boot scene is in: the packaged scripts unless the scene boots, then the --exec file
-    // (empty: none) after "Awake". A start or compile failure is reported and quits the engine.
-    void Start(std::shared_ptr<Engine::AsyncOperation> bootScene, std::filesystem::path execFile);
+    // A scene that does not boot gets the packaged scripts at once (false, reported, when they fail
+    // to start); then the --exec file (empty: none) runs once the boot scene is in and "Awake" has
+    // run. A compile failure of the file is reported and quits the engine.
+    bool Start(bool sceneBoots, std::shared_ptr<Engine::AsyncOperation> bootScene, std::filesystem::path execFile);
     // After the run: 0 when Lua started and the file ran to its end; otherwise 1, with the reason reported.
     int ExitCode() const;
 
@@ -36,7 +37,7 @@ public:
     static LuaManager::LuaAssetsMap ReadScripts(const std::filesystem::path& folder);
 
 private:
-    Engine::Routine StartAfter(std::shared_ptr<Engine::AsyncOperation> bootScene);
+    Engine::Routine ExecAfter(std::shared_ptr<Engine::AsyncOperation> bootScene);
     bool StartPackaged();
     // The --exec file as a Lua function; false, reported, when it cannot be read or compiled.
     bool CompileExec(Scripting::LuaFunction& fn);
