@@ -38,9 +38,15 @@ grep -q '\[PreInitView\] \[##########\] 100% downloaded' "$work/log" || fail "co
 grep -q '\[InitializeManager\] 3 Lua scripts loaded' "$work/log" || fail "cold boot: scripts"
 grep -q '\[Demo\] the merge board is up' "$work/log" || fail "cold boot: Awake"
 
-boot "$work/data" "http://127.0.0.1:$port" || fail "warm boot exited $?"
+exec_script=$(dirname "$player")/package/Scripts/Exec/booted_game.lua
+boot "$work/data" "http://127.0.0.1:$port" --seconds 0 --exec "$exec_script" || fail "warm boot exited $?"
 grep -q '\.bundle' "$work/log" && fail "warm boot requested a bundle"
-grep -q '\[Demo\] the merge board is up' "$work/log" || fail "warm boot: Awake"
+python3 - "$work/log" <<'PY' || fail "warm boot: --exec before Awake"
+import sys
+log = open(sys.argv[1]).read()
+awake, done = log.find("[Demo] the merge board is up"), log.find("[exec] booted game ok: 16 tiles, v1.34.0 E2")
+sys.exit(0 if 0 <= awake < done else "order")
+PY
 
 boot "$work/data" "$dead" || fail "offline boot exited $?"
 grep -q '\[Demo\] the merge board is up' "$work/log" || fail "offline boot: Awake"
