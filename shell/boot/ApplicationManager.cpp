@@ -25,6 +25,7 @@
 #include "shell/localization/LocalizationModel.h"
 #include "shell/lua/LuaManager.h"
 #include "shell/net/NetLibManager.h"
+#include "shell/sdk/FirebaseManager.h"
 #include "shell/startup/ProjectConfig.h"
 
 namespace {
@@ -63,7 +64,7 @@ void ApplicationManager::Start() {
         bOrderInited = true;
         StartCoroutine(BootRoutine());
     }
-    if (const auto& check = BootServices::Current().firebaseCheck) check();
+    NimboSDK::FirebaseManager::Instance()->Check();
 }
 
 PreInitView* ApplicationManager::preInitView() {

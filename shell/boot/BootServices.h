@@ -39,9 +39,6 @@ struct BootServices {
     // The asset loader's scene load (single mode).
     SceneLoad loadScene;
 
-    // The crash reporter's start-up check.
-    std::function<void()> firebaseCheck;
-
     static BootServices& Current();
     static void ResetForTests();
 
