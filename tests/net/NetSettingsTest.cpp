@@ -20,6 +20,7 @@ TEST(NetSettingsTest, DefaultsAreValidAndAFileOverridesWhatItNames) {
     EXPECT_EQ(settings.net.business.key, "http://api");
     EXPECT_EQ(settings.net.business.mirrors[2], "https://a3.example");
     EXPECT_EQ(settings.net.content.testHost, "https://cdn-test.example");
+    EXPECT_EQ(settings.net.business.testHost, "");  // composed from the selected server
     EXPECT_EQ(settings.net.content.mirrors, defaults.net.content.mirrors);
     EXPECT_EQ(settings.net.testDomainSuffix, ".qa.example");
     EXPECT_EQ(settings.net.signatureSecret, "0123456789012345678901234567890123456789012345678901234567890");
@@ -38,6 +39,8 @@ TEST(NetSettingsTest, BadValuesNameTheKeyButNeverTheSecret) {
              Case{R"({"net": {"signOn": {"key": "https://sso"}}})", "net.signOn.key"},
              Case{R"({"net": {"analytics": {"testHost": "https://bi.example/"}}})", "net.analytics.testHost"},
              Case{R"({"net": {"testDomainSuffix": ""}})", "net.testDomainSuffix"},
+             // The business channel's development test host: loopback or https only.
+             Case{R"({"net": {"business": {"testHost": "http://api.example"}}})", "net.business.testHost"},
              Case{R"({"net": []})", "net"},
          }) {
         try {
