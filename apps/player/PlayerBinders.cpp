@@ -1,6 +1,7 @@
 #include "apps/player/PlayerBinders.h"
 
 #include "apps/player/PlayerLuaBindings.h"
+#include "shell/assets/LuaBindings.h"
 #include "shell/boot/LuaBindings.h"
 #include "shell/content/LuaBindings.h"
 #include "shell/diagnostics/LuaBindings.h"
@@ -18,8 +19,8 @@ namespace {
 
 // What LuaEnvBinders::BindAll does not bind itself: every subsystem's binder, in this order.
 constexpr void (*kBinders[])(Scripting::LuaEnv&) = {
-    &BindFoundation, &BindStartup, &BindPlatform, &BindSdk, &BindUi, &BindNet, &BindContent, &BindRemoteCode, &BindDiagnostics, &BindStorage,
-    &BindLocalization, &BindBoot, &BindPlayer,
+    &BindFoundation, &BindStartup, &BindAssets, &BindPlatform, &BindSdk,     &BindUi,   &BindNet,
+    &BindContent,    &BindRemoteCode, &BindDiagnostics, &BindStorage, &BindLocalization, &BindBoot, &BindPlayer,
 };
 
 }  // namespace

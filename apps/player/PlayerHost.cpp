@@ -32,6 +32,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UIComponents.h"
 #include "shell/content/AddressableManager.h"
+#include "shell/content/AssetLoadingCount.h"
 #include "shell/boot/ApplicationManager.h"
 #include "shell/boot/BootServices.h"
 #include "shell/boot/ContentBootSteps.h"
@@ -41,6 +42,8 @@
 #include "shell/boot/LuaBindings.h"
 #include "shell/boot/PreInitText.h"
 #include "shell/boot/PreInitView.h"
+#include "shell/assets/AddressableLoader.h"
+#include "shell/assets/AssetComponents.h"
 #include "shell/diagnostics/CSErrorMonitor.h"
 #include "shell/diagnostics/ForceRestartWindow.h"
 #include "shell/diagnostics/InGameProfiler.h"
@@ -141,6 +144,7 @@ void PlayerHost::RegisterComponents() {
     LoadingBackground::Register();
     InitializeManager::Register();
     DebugInfo::Register();
+    RegisterAssetComponents();
 }
 
 // A boot scene with an ApplicationManager boots the game, which starts Lua itself.
@@ -164,6 +168,8 @@ bool PlayerHost::SceneBoots() const {
 // from it, and the restart window's content restart through the boot manager.
 void PlayerHost::InstallBootServices(Engine::ContentSystem& content) const {
     ContentBootSteps::InstallInto(BootServices::Current());
+    // Background downloads give way while the loader has loads in flight.
+    AssetLoadingCount::SetProvider(&AddressableLoader::assetLoadingCount);
     DataResource::SetSource(std::make_shared<ContentDataConfigSource>(content));
     RestartWindowSeams::InstallContentRestart([] {
         if (ApplicationManager* manager = ApplicationManager::Instance()) manager->CheckRemoteHotfixRestart();

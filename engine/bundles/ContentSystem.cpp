@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -320,6 +321,7 @@ void ContentSystem::Deliver(const ResourceLocation& location, std::optional<Asse
         loadedKey = LoadedKey(key, built, wanted);
         Loaded& loaded = loaded_[loadedKey];
         if (!loaded.asset) loaded.asset = Import(location, wanted);
+        loaded.bundle = location.bundle;
         ++loaded.references;
         asset = loaded.asset;
     } catch (const std::exception&) {
@@ -403,13 +405,23 @@ ContentHandle<GameObject*> ContentSystem::InstantiateAsync(const std::string& ke
 }
 
 bool ContentSystem::ReleaseInstance(GameObject* instance) {
-    if (!instance) return false;
-    const auto it = instances_.find(instance->GetInstanceID());
+    if (!instance || !ReleaseInstance(instance->GetInstanceID())) return false;
+    Object::Destroy(instance);
+    return true;
+}
+
+bool ContentSystem::ReleaseInstance(int instanceId) {
+    const auto it = instances_.find(instanceId);
     if (it == instances_.end()) return false;
     Release(*it->second);
     instances_.erase(it);
-    Object::Destroy(instance);
     return true;
+}
+
+int ContentSystem::loadedBundleCount() const {
+    std::set<std::string> bundles;
+    for (const auto& [key, loaded] : loaded_) bundles.insert(loaded.bundle);
+    return static_cast<int>(bundles.size());
 }
 
 std::shared_ptr<const SceneDocument> ContentSystem::SceneDocumentOf(const std::string& key,

@@ -78,6 +78,9 @@ public:
                                                 Transform* parent = nullptr);
     // Destroys an instance this system made and releases its prefab; false for any other object.
     bool ReleaseInstance(GameObject* instance);
+    // Releases the prefab of an instance by its id, also once the instance itself was destroyed
+    // by someone else (a scene change); false for an id this system does not know.
+    bool ReleaseInstance(int instanceId);
     // Loads the scene document "<...>/<Name>.scene.json" by key or content id and opens it as
     // scene "Name". Loads run in request order, so `priority` only orders nothing yet queued.
     ContentHandle<SceneInstance> LoadSceneAsync(const std::string& keyOrContentId, LoadSceneMode mode,
@@ -90,10 +93,16 @@ public:
     bool Release(const Object& asset);
     void Release(const std::shared_ptr<ContentOperationBase>& handle);
     int referenceCount(const Object& asset) const;
+    // What the system holds now: loaded assets (each product of a key once), the bundles they
+    // come from, and the instances it made that were not released.
+    int loadedAssetCount() const { return static_cast<int>(loaded_.size()); }
+    int loadedBundleCount() const;
+    int instanceCount() const { return static_cast<int>(instances_.size()); }
 
 private:
     struct Loaded {
         std::shared_ptr<Object> asset;
+        std::string bundle;
         int references = 0;
     };
 

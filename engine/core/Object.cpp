@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include <atomic>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -9,14 +11,22 @@
 namespace Engine {
 namespace {
 int g_nextInstanceId = 0;
+std::atomic<int> g_liveObjects{0};
 }
 
 Object::Object() : Object(std::string()) {}
 
 Object::Object(std::string name)
-    : instanceId_(++g_nextInstanceId), name_(std::move(name)), lifeToken_(std::make_shared<LifeToken>()) {}
+    : instanceId_(++g_nextInstanceId), name_(std::move(name)), lifeToken_(std::make_shared<LifeToken>()) {
+    g_liveObjects.fetch_add(1, std::memory_order_relaxed);
+}
 
-Object::~Object() { MarkDead(); }
+Object::~Object() {
+    MarkDead();
+    g_liveObjects.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int Object::liveCount() { return g_liveObjects.load(std::memory_order_relaxed); }
 
 void Object::Destroy(Object* object) {
     if (IsAlive(object) && !object->destroyPending_) object->RequestDestroy(false);

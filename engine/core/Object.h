@@ -27,6 +27,8 @@ public:
     virtual const TypeInfo& GetType() const { return StaticType(); }
 
     int GetInstanceID() const { return instanceId_; }
+    // Objects constructed and not yet destructed, in the whole process (any thread).
+    static int liveCount();
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 

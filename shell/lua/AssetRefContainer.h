@@ -2,30 +2,25 @@
 
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/ContentRef.h"
+#include "shell/assets/PooledInstance.h"
 
 class LuaComponent;
 
 // Lets the object pool tell the Lua components of a pooled instance that they were handed out
 // again (ReinitFromPool) or put away (OnDestroy).
-class AssetRefContainer final : public Engine::Behaviour {
+class AssetRefContainer final : public PooledInstance {
     VANTLE_TYPE(AssetRefContainer, "AssetRefContainer")
 
 public:
-    // The content reference of the template this object was made from.
-    Engine::ContentRef assetRef;
-    // Seconds; kept for the pool and the scripts.
-    float deadTime = 0;
-
     // Stores the reference and collects every Lua component of the object and its descendants,
     // inactive ones included.
-    void Init(Engine::ContentRef assetReference);
+    void Init(Engine::ContentRef assetReference) override;
     // Call("ReinitFromPool") on each collected component.
-    void Reinit();
+    void Reinit() override;
     // Call("OnDestroy") on each collected component.
-    void Cleanup();
+    void Cleanup() override;
 
     const std::vector<Engine::Ref<LuaComponent>>& luaComponents() const { return m_luaComponents; }
 

@@ -1,6 +1,9 @@
 #include "shell/lua/LuaHostComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "scripting/lua/LuaEnv.h"
+#include "shell/assets/AddressableLoader.h"
+#include "shell/assets/PooledInstance.h"
 #include "shell/lua/AssetRefContainer.h"
 #include "shell/lua/LuaCanvasRaycastFilter.h"
 #include "shell/lua/LuaComponent.h"
@@ -32,4 +35,12 @@ void RegisterLuaHostComponents() {
     ComponentRegistry::Register<LuaEventTrigger>();
     ComponentRegistry::Register<LuaCanvasRaycastFilter>().Field("defaultValid",
                                                                 &LuaCanvasRaycastFilter::defaultValid);
+    // The object pool's instances tell their Lua components when they are put away or handed out.
+    PooledInstance::SetFactory([](Engine::GameObject& go) { return go.AddComponent<AssetRefContainer>(); });
+    AddressableLoader::SetScriptCollector([] {
+        LuaManager* manager = LuaManager::Instance();
+        if (!manager || !manager->luaEnv()) return;
+        manager->luaEnv()->FullGc();
+        manager->luaEnv()->Tick();
+    });
 }

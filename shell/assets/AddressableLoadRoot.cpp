@@ -1,0 +1,5 @@
+#include "shell/assets/AddressableLoadRoot.h"
+
+void AddressableLoadRoot::Awake() {
+    gameObject()->SetActive(false);
+}
