@@ -11,6 +11,7 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -146,6 +147,7 @@ struct HttpPeer::Impl {
     std::atomic<bool> stopping{false};
     mutable std::mutex mutex;
     std::vector<PeerRequest> requests;
+    std::map<std::string, std::string> bodies;  // served as they are, by path
 
     void Start(int workers);
     void Stop();
@@ -206,6 +208,10 @@ void HttpPeer::Impl::Record(const httplib::Request& request) {
 
 std::string HttpPeer::Impl::Body(const httplib::Request& request) const {
     if (request.path == "/echo") return request.body;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = bodies.find(request.path); it != bodies.end()) return it->second;
+    }
     if (request.path == "/headers") {
         std::string lines;
         for (const auto& [key, value] : request.headers) lines += key + ": " + value + "\n";
@@ -285,6 +291,11 @@ int HttpPeer::port() const {
 
 std::string HttpPeer::Url(std::string_view pathAndQuery) const {
     return impl_->scheme + "://127.0.0.1:" + std::to_string(impl_->port) + std::string(pathAndQuery);
+}
+
+void HttpPeer::ServeBody(std::string path, std::string body) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->bodies[std::move(path)] = std::move(body);
 }
 
 std::vector<PeerRequest> HttpPeer::Requests() const {

@@ -53,6 +53,8 @@ class HttpPeer {
     int port() const;
     // "http://127.0.0.1:PORT" (or https) followed by `pathAndQuery`.
     std::string Url(std::string_view pathAndQuery = "") const;
+    // From now on `path` answers with these bytes (knobs still apply), e.g. a picture.
+    void ServeBody(std::string path, std::string body);
     std::vector<PeerRequest> Requests() const;
     size_t RequestCount() const;
 
