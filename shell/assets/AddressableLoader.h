@@ -208,7 +208,8 @@ void AddressableLoader::LoadAsset(std::string fileKey, Engine::ContentRef asset,
 
 template <typename T>
 Engine::ValueRoutine<std::shared_ptr<T>> AddressableLoader::LoadAssetAsync(std::string fileKey,
-                                                                           Engine::ContentRef /*asset*/) {
+                                                                           Engine::ContentRef asset) {
+    static_cast<void>(asset);
     const auto object = co_await LoadOnce(std::move(fileKey), ProductOf<T>());
     co_return std::dynamic_pointer_cast<T>(object);
 }

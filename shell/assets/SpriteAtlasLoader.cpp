@@ -44,7 +44,10 @@ Routine SpriteAtlasLoader::LoadAndAnswer(std::shared_ptr<SpriteAtlasAsset> entry
             while (!entry->atlas) co_await NextFrame{};
         } else {
             entry->loading = true;
-            entry->atlas = co_await AddressableLoader::LoadAssetAsync<SpriteAtlas>(entry->path, {});
+            // The routine is made outside the co_await: GCC 12 destroys temporaries of a
+            // co_await expression twice.
+            auto load = AddressableLoader::LoadAssetAsync<SpriteAtlas>(entry->path, ContentRef());
+            entry->atlas = co_await std::move(load);
             entry->loading = false;
         }
     }

@@ -223,6 +223,7 @@ std::string HttpPeer::Impl::Body(const httplib::Request& request) const {
 void HttpPeer::Impl::Handle(const httplib::Request& request, httplib::Response& response) {
     Record(request);
     response.set_header("X-Peer-Method", request.method);
+    if (request.has_param("close")) response.set_header("Connection", "close");
     if (!Wait(milliseconds(NumberParam(request, "delay_ms", 0)))) return;
     if (request.has_param("reset")) {
         ResetConnection(port, request.remote_port);

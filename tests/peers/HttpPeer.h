@@ -34,6 +34,8 @@ std::string PatternBody(size_t size);
 //   stall_after=N   send N bytes of the body, then send nothing more (until the peer stops, 10 s at most)
 //   range=1         answer a Range header: 206 with Content-Range, 416 with "bytes */len" (else ignored)
 //   gzip=1          send the body gzip-compressed, with Content-Encoding: gzip
+//   close=1         answer with "Connection: close" (a client's kept connection would hold the
+//                   peer's shutdown for the keep-alive time-out)
 // (httplib drops request headers whose value is empty: the peer cannot show them.)
 // Paths: /echo answers with the request body; /headers with the request headers, one
 // "name: value" line each, in the order received. Every answer carries "X-Peer-Method".

@@ -13,6 +13,7 @@
 #include "shell/assets/Crypt.h"
 #include "shell/assets/LuaBindings.h"
 #include "shell/lua/LuaEnvBinders.h"
+#include "shell/startup/LuaBindings.h"
 #include "shell/startup/PackageSettings.h"
 
 namespace vantle::test {
@@ -24,6 +25,7 @@ constexpr const char* kPlaceholder = "http://vantle-placeholder/remoteLoadFolder
 
 void AddBindersOnce() {
     static const bool added = [] {
+        LuaEnvBinders::Add(&BindStartup);
         LuaEnvBinders::Add(&BindAssets);
         return true;
     }();
