@@ -35,7 +35,8 @@ void Write(const fs::path& path, const std::string& bytes) {
 // A merge item: a root and ten children.
 std::string ItemPrefab() {
     std::string children;
-    for (int i = 0; i < 10; ++i) children += std::string(i ? "," : "") + R"({"name": "Part)" + std::to_string(i) + "\"}";
+    for (int i = 0; i < 10; ++i)
+        children += std::string(i ? "," : "") + R"({"name": "Part)" + std::to_string(i) + "\"}";
     return R"({"objects": [{"name": "Item", "children": [)" + children + "]}]}";
 }
 
@@ -102,7 +103,8 @@ void BM_LoadCachedSprite_AddressableLoader(benchmark::State& state) {
     const auto pin = Pin(stage);
     for (auto _ : state) {
         std::shared_ptr<Engine::Sprite> sprite;
-        AddressableLoader::LoadSprite(kSprite, {}, [&sprite](std::shared_ptr<Engine::Sprite> s) { sprite = std::move(s); });
+        AddressableLoader::LoadSprite(
+            kSprite, {}, [&sprite](std::shared_ptr<Engine::Sprite> s) { sprite = std::move(s); });
         benchmark::DoNotOptimize(sprite.get());
         AddressableLoader::Release(sprite.get());
     }
@@ -141,7 +143,9 @@ void BM_Template_PoolHit(benchmark::State& state) {
     entry.fileKey = kTemplate;
     entry.assetReference = {stage.content().catalog().Locate(kTemplate).front().contentId};
     Engine::GameObject* item = nullptr;
-    const auto take = [&] { pool->LoadPrefab(entry, parent, {}, [&item](Engine::GameObject* go) { item = go; }); };
+    const auto take = [&] {
+        pool->LoadPrefab(entry, parent, {}, [&item](Engine::GameObject* go) { item = go; });
+    };
     take();
     pool->Recycle(item);  // the pool holds one: every load below is a hit
     for (auto _ : state) {

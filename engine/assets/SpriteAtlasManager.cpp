@@ -27,7 +27,8 @@ void SpriteAtlasManager::GetSprite(const std::string& tag, const std::string& sp
     const bool asked = waiting.contains(tag);
     waiting[tag].push_back({spriteName, std::move(callback)});
     if (asked) return;  // one request per tag: the answer serves every waiting sprite
-    atlasRequested().Invoke(tag, [tag](std::shared_ptr<SpriteAtlas> atlas) { Answer(tag, std::move(atlas)); });
+    atlasRequested().Invoke(tag,
+                            [tag](std::shared_ptr<SpriteAtlas> atlas) { Answer(tag, std::move(atlas)); });
 }
 
 void SpriteAtlasManager::Answer(const std::string& tag, std::shared_ptr<SpriteAtlas> atlas) {

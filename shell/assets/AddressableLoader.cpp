@@ -180,7 +180,8 @@ void AddressableLoader::LoadAudioClip(std::string fileKey, ContentRef asset, Cli
     LoadAsset<AudioClip>(std::move(fileKey), std::move(asset), std::move(callback));
 }
 
-ValueRoutine<std::shared_ptr<Object>> AddressableLoader::LoadTextureRoutine(std::string fileKey, ContentRef asset) {
+ValueRoutine<std::shared_ptr<Object>> AddressableLoader::LoadTextureRoutine(std::string fileKey,
+                                                                            ContentRef asset) {
     CheckAssetLoading(fileKey);
     LogLoading("Loading asset " + fileKey);
     if (!asset.empty()) {
@@ -255,11 +256,12 @@ std::shared_ptr<Sprite> AddressableLoader::LoadSpriteByBase64(const std::string&
     if (comma == std::string::npos)
         throw std::invalid_argument("LoadSpriteByBase64: the text holds no comma, so no data URL payload");
     const auto end = strBase64.find(',', comma + 1);
-    const std::string bytes =
-        Base64::Decode(strBase64.substr(comma + 1, end == std::string::npos ? std::string::npos : end - comma - 1));
+    const std::string bytes = Base64::Decode(
+        strBase64.substr(comma + 1, end == std::string::npos ? std::string::npos : end - comma - 1));
     auto texture = std::make_shared<Texture2D>(100, 100);
     std::string error;
-    if (!texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &error))
+    if (!texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                            &error))
         throw std::invalid_argument("LoadSpriteByBase64: " + error);
     const Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     return Sprite::Create(std::move(texture), whole, Vector2(0.5f, 0.5f));
@@ -324,8 +326,9 @@ void AddressableLoader::ClearUnusedAssets() {
 void AddressableLoader::EnableLogging() {
     if (m_logEnabled) return;
     m_logEnabled = true;
-    m_logToken = Debug::logMessageReceived().Add(
-        [](const std::string& message, const std::string& /*stackTrace*/, LogType) { CrashReportLog::Write(message); });
+    m_logToken =
+        Debug::logMessageReceived().Add([](const std::string& message, const std::string& /*stackTrace*/,
+                                           LogType) { CrashReportLog::Write(message); });
 }
 
 void AddressableLoader::DisableLogging() {

@@ -33,7 +33,7 @@
 namespace Engine {
 class ContentSystem;
 class Transform;
-}
+}  // namespace Engine
 
 // The one door through which scripts and shell load content: templates instantiated into the
 // scene, scenes, texts, sprites, clips and textures. It counts loads in flight, warns when assets
@@ -49,11 +49,9 @@ public:
     using ClipCallback = std::function<void(std::shared_ptr<Engine::AudioClip>)>;
     using TextureCallback = std::function<void(std::shared_ptr<Engine::Texture2D>)>;
 
-    static Engine::ValueRoutine<Engine::Ref<Engine::GameObject>> LoadPrefab(std::string fileKey,
-                                                                            Engine::ContentRef asset,
-                                                                            Engine::Ref<Engine::Transform> parent,
-                                                                            Engine::Vector3 position,
-                                                                            Engine::Quaternion rotation);
+    static Engine::ValueRoutine<Engine::Ref<Engine::GameObject>> LoadPrefab(
+        std::string fileKey, Engine::ContentRef asset, Engine::Ref<Engine::Transform> parent,
+        Engine::Vector3 position, Engine::Quaternion rotation);
     // `releasable` is accepted for the scripts' sake and changes nothing.
     static void LoadPrefab(std::string fileKey, Engine::ContentRef asset, Engine::Transform* parent,
                            Engine::Vector3 position, Engine::Quaternion rotation, GameObjectCallback callback,
@@ -66,10 +64,12 @@ public:
     template <typename T>
     static Engine::ValueRoutine<std::shared_ptr<T>> LoadAsset(std::string fileKey, Engine::ContentRef asset);
     template <typename T>
-    static void LoadAsset(std::string fileKey, Engine::ContentRef asset, std::function<void(std::shared_ptr<T>)> callback);
+    static void LoadAsset(std::string fileKey, Engine::ContentRef asset,
+                          std::function<void(std::shared_ptr<T>)> callback);
     // A plain load by key: no counting, no check; the reference is not used.
     template <typename T>
-    static Engine::ValueRoutine<std::shared_ptr<T>> LoadAssetAsync(std::string fileKey, Engine::ContentRef asset);
+    static Engine::ValueRoutine<std::shared_ptr<T>> LoadAssetAsync(std::string fileKey,
+                                                                   Engine::ContentRef asset);
 
     static void LoadText(std::string fileKey, Engine::ContentRef asset, TextCallback callback);
     static void LoadSprite(std::string fileKey, Engine::ContentRef asset, SpriteCallback callback);
@@ -98,7 +98,9 @@ public:
 
     // What ClearUnusedAssets runs for the script side (a full collection and one tick of the Lua
     // environment); the Lua host installs it.
-    static void SetScriptCollector(std::function<void()> collector) { m_scriptCollector = std::move(collector); }
+    static void SetScriptCollector(std::function<void()> collector) {
+        m_scriptCollector = std::move(collector);
+    }
 
     static std::string ValidateFileKey(const std::string& fileKey);
 
@@ -127,10 +129,13 @@ private:
     static bool CheckSceneUnloading();
     static bool Conflict(const std::string& message);
     static void LogLoading(const std::string& text);
-    static Engine::ValueRoutine<Engine::Ref<Engine::GameObject>> Instantiate(std::string fileKey, std::string key);
-    static Engine::ValueRoutine<std::shared_ptr<Engine::Object>> LoadObject(std::string fileKey, Engine::ContentRef asset,
+    static Engine::ValueRoutine<Engine::Ref<Engine::GameObject>> Instantiate(std::string fileKey,
+                                                                             std::string key);
+    static Engine::ValueRoutine<std::shared_ptr<Engine::Object>> LoadObject(std::string fileKey,
+                                                                            Engine::ContentRef asset,
                                                                             Engine::AssetProduct product);
-    static Engine::ValueRoutine<std::shared_ptr<Engine::Object>> LoadOnce(std::string key, Engine::AssetProduct product);
+    static Engine::ValueRoutine<std::shared_ptr<Engine::Object>> LoadOnce(std::string key,
+                                                                          Engine::AssetProduct product);
     static Engine::ValueRoutine<std::shared_ptr<Engine::Object>> LoadTextureRoutine(std::string fileKey,
                                                                                     Engine::ContentRef asset);
     static std::string TextOf(const std::string& fileKey, const std::shared_ptr<Engine::TextAsset>& text);
@@ -142,9 +147,10 @@ private:
     template <typename T, typename Fn>
     static void Deliver(Engine::ValueRoutine<T> routine, Fn deliver, const char* prefix = "LuaException: ");
     template <typename T, typename Fn>
-    static Engine::ValueRoutine<bool> DeliverWhenDone(Engine::ValueRoutine<T> routine, Fn deliver, const char* prefix);
+    static Engine::ValueRoutine<bool> DeliverWhenDone(Engine::ValueRoutine<T> routine, Fn deliver,
+                                                      const char* prefix);
     static Engine::ValueRoutine<Engine::SceneInstance> LoadSceneRoutine(Engine::ContentRef asset,
-                                                                         Engine::LoadSceneMode mode);
+                                                                        Engine::LoadSceneMode mode);
     static Engine::ValueRoutine<std::string> UnloadSceneRoutine(std::string sceneName);
     template <typename T>
     static Engine::AssetProduct ProductOf();
@@ -158,7 +164,8 @@ private:
     static inline std::vector<Releasable> m_releasableGameObjects;
     static inline std::vector<ImageTracker> m_imageTrackers;
     static inline std::function<void()> m_scriptCollector;
-    static inline Engine::Event<const std::string&, const std::string&, Engine::LogType>::Token m_logToken = 0;
+    static inline Engine::Event<const std::string&, const std::string&, Engine::LogType>::Token m_logToken =
+        0;
 };
 
 template <typename Fn>
@@ -193,7 +200,8 @@ Engine::AssetProduct AddressableLoader::ProductOf() {
 }
 
 template <typename T>
-Engine::ValueRoutine<std::shared_ptr<T>> AddressableLoader::LoadAsset(std::string fileKey, Engine::ContentRef asset) {
+Engine::ValueRoutine<std::shared_ptr<T>> AddressableLoader::LoadAsset(std::string fileKey,
+                                                                      Engine::ContentRef asset) {
     const auto object = co_await LoadObject(std::move(fileKey), std::move(asset), ProductOf<T>());
     co_return std::dynamic_pointer_cast<T>(object);
 }

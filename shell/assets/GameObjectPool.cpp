@@ -48,7 +48,8 @@ ValueRoutine<Ref<GameObject>> GameObjectPool::LoadPrefab(std::string fileKey, Co
         pooled->transform()->SetLocalPosition(pos);
         co_return Ref<GameObject>(pooled);
     }
-    auto load = AddressableLoader::LoadPrefab(std::move(fileKey), assetRef, parent, pos, Quaternion::identity());
+    auto load =
+        AddressableLoader::LoadPrefab(std::move(fileKey), assetRef, parent, pos, Quaternion::identity());
     const Ref<GameObject> loaded = co_await std::move(load);
     if (GameObject* go = loaded.get(); go && !assetRef.empty()) PooledInstance::AddTo(*go)->Init(assetRef);
     co_return loaded;

@@ -31,7 +31,8 @@ public:
 
     void Init();
     Engine::GameObject* GetFromPool(const Engine::ContentRef& assetRef);
-    Engine::ValueRoutine<Engine::Ref<Engine::GameObject>> LoadPrefab(std::string fileKey, Engine::ContentRef assetRef,
+    Engine::ValueRoutine<Engine::Ref<Engine::GameObject>> LoadPrefab(std::string fileKey,
+                                                                     Engine::ContentRef assetRef,
                                                                      Engine::Ref<Engine::Transform> parent,
                                                                      Engine::Vector3 pos);
     void LoadPrefab(const ResConfig& resConfig, Engine::Transform* parent, Engine::Vector3 pos,

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/math/Color32.h"
 #include "engine/core/Debug.h"
+#include "engine/math/Color32.h"
 #include "engine/math/Rect.h"
 #include "engine/web/DownloadHandlerTexture.h"
 #include "engine/web/WebRequest.h"
@@ -104,7 +104,8 @@ Routine LoadUrlImage::DownloadImage(std::string url, DownInfo info) {
     _downloading.erase(url);
     for (const DownInfo& waiter : waiting)
         if (waiter.cb) waiter.cb(true, sprite, 0);
-    if (std::any_of(waiting.begin(), waiting.end(), [](const DownInfo& waiter) { return waiter.bSave2Local; }))
+    if (std::any_of(waiting.begin(), waiting.end(),
+                    [](const DownInfo& waiter) { return waiter.bSave2Local; }))
         Save2LocalPath(url, *texture);
 }
 
@@ -116,7 +117,8 @@ std::shared_ptr<Texture2D> LoadUrlImage::TextureOf(const WebRequest& request) {
     auto texture = std::make_shared<Texture2D>(pixels.width, pixels.height);
     std::vector<Color32> colors(static_cast<std::size_t>(pixels.width) * pixels.height);
     for (std::size_t i = 0; i < colors.size(); ++i)
-        colors[i] = Color32(pixels.rgba[4 * i], pixels.rgba[4 * i + 1], pixels.rgba[4 * i + 2], pixels.rgba[4 * i + 3]);
+        colors[i] = Color32(pixels.rgba[4 * i], pixels.rgba[4 * i + 1], pixels.rgba[4 * i + 2],
+                            pixels.rgba[4 * i + 3]);
     texture->SetPixels32(colors);
     return texture;
 }

@@ -27,8 +27,8 @@ ContentRef RefOf(const OptText& contentId) {
 
 RoutineResultPtr<Ref<GameObject>> LoadPrefabAwaitable(std::string fileKey, OptText asset, OptParent parent,
                                                       Vector3 position, Quaternion rotation) {
-    return StartRoutine(
-        AddressableLoader::LoadPrefab(fileKey, RefOf(asset), Ref<Transform>(parent.value_or(nullptr)), position, rotation));
+    return StartRoutine(AddressableLoader::LoadPrefab(
+        fileKey, RefOf(asset), Ref<Transform>(parent.value_or(nullptr)), position, rotation));
 }
 
 void LoadPrefabWithCallback(std::string fileKey, OptText asset, OptParent parent, Vector3 position,
@@ -38,7 +38,8 @@ void LoadPrefabWithCallback(std::string fileKey, OptText asset, OptParent parent
                                   std::move(callback), releasable.value_or(true));
 }
 
-void LoadScene(OptText asset, LoadSceneMode mode, std::function<void(std::shared_ptr<SceneInstance>)> callback) {
+void LoadScene(OptText asset, LoadSceneMode mode,
+               std::function<void(std::shared_ptr<SceneInstance>)> callback) {
     AddressableLoader::LoadScene(RefOf(asset), mode, [callback](const SceneInstance& scene) {
         if (callback) callback(scene.name.empty() ? nullptr : std::make_shared<SceneInstance>(scene));
     });
@@ -92,8 +93,8 @@ GameObject* GetFromPool(GameObjectPool* pool, OptText assetRef) {
 }
 RoutineResultPtr<Ref<GameObject>> PoolLoadPrefab(GameObjectPool* pool, std::string fileKey, OptText assetRef,
                                                  OptParent parent, Vector3 pos) {
-    return StartRoutine(pool->LoadPrefab(fileKey, RefOf(assetRef), Ref<Transform>(parent.value_or(nullptr)), pos),
-                        pool);
+    return StartRoutine(
+        pool->LoadPrefab(fileKey, RefOf(assetRef), Ref<Transform>(parent.value_or(nullptr)), pos), pool);
 }
 void PoolLoadConfig(GameObjectPool* pool, ResConfig* resConfig, OptParent parent, Vector3 pos,
                     std::function<void(GameObject*)> callback) {
@@ -121,8 +122,9 @@ void BindPool(Scripting::LuaEnv& env) {
 LoadUrlImage* UrlImageInstance() {
     return LoadUrlImage::Instance();
 }
-void LoadUrlSprite(LoadUrlImage* loader, std::string url, DownInfo::Callback callback, std::optional<bool> bSave2Local,
-                   OptText defFileKey, LoadUrlImage::SpriteCallback defCallback) {
+void LoadUrlSprite(LoadUrlImage* loader, std::string url, DownInfo::Callback callback,
+                   std::optional<bool> bSave2Local, OptText defFileKey,
+                   LoadUrlImage::SpriteCallback defCallback) {
     loader->LoadSprite(url, std::move(callback), bSave2Local.value_or(false), defFileKey.value_or(""),
                        std::move(defCallback));
 }
@@ -136,7 +138,8 @@ void BindPictures(Scripting::LuaEnv& env) {
         .Base<Behaviour>()
         .StaticProperty<&UrlImageInstance>("Instance")
         .Method<&LoadUrlSprite>("LoadSprite");
-    ClassBinder<SpriteAtlasManager>(env, "Engine.SpriteAtlasManager").StaticMethod<&GetAtlasSprite>("GetSprite");
+    ClassBinder<SpriteAtlasManager>(env, "Engine.SpriteAtlasManager")
+        .StaticMethod<&GetAtlasSprite>("GetSprite");
 }
 
 }  // namespace

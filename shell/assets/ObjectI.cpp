@@ -12,7 +12,8 @@ using namespace Engine;
 GameObject* ObjectI::Copy(Object* originalGo, Transform* parent) {
     auto* source = dynamic_cast<GameObject*>(originalGo);
     if (auto* component = dynamic_cast<Component*>(originalGo)) source = component->gameObject();
-    if (!IsAlive(source)) throw std::invalid_argument("ObjectI.Instantiate: the object to copy is null or destroyed");
+    if (!IsAlive(source))
+        throw std::invalid_argument("ObjectI.Instantiate: the object to copy is null or destroyed");
     GameObject* copy = Engine::Instantiate(source, parent);
     copy->SetName(copy->name() + "_" + AddUseGo(source->GetInstanceID()));
     return copy;

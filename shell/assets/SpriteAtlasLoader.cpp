@@ -12,13 +12,15 @@ void SpriteAtlasLoader::Register() {
     RecordRegistry::Register<SpriteAtlasAsset>("SpriteAtlasAsset")
         .Field("name", &SpriteAtlasAsset::name)
         .Field("path", &SpriteAtlasAsset::path);
-    ComponentRegistry::Register<SpriteAtlasLoader>().Field("m_spriteAtlases", &SpriteAtlasLoader::m_spriteAtlases);
+    ComponentRegistry::Register<SpriteAtlasLoader>().Field("m_spriteAtlases",
+                                                           &SpriteAtlasLoader::m_spriteAtlases);
 }
 
 void SpriteAtlasLoader::Start() {
     if (isDuplicate()) return;
     token_ = SpriteAtlasManager::atlasRequested().Add(
-        [self = Ref<SpriteAtlasLoader>(this)](const std::string& tag, SpriteAtlasManager::AtlasCallback callback) {
+        [self = Ref<SpriteAtlasLoader>(this)](const std::string& tag,
+                                              SpriteAtlasManager::AtlasCallback callback) {
             if (self) self->OnAtlasRequested(tag, std::move(callback));
         });
 }

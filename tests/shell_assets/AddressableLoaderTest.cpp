@@ -66,7 +66,8 @@ TEST_F(AddressableLoaderTest, AContentReferenceIsTriedFirst) {
         "', parent, V(0, 0, 0), Q, function(go) record(go.name) end)");
     Step();
     EXPECT_EQ(Calls(), std::vector<std::string>{"Plain(Clone)"});
-    EXPECT_TRUE(Logged("Addressable LoadPrefab Art/Missing.prefab, " + ContentIdOf("Assets/Art/Plain.prefab")));
+    EXPECT_TRUE(
+        Logged("Addressable LoadPrefab Art/Missing.prefab, " + ContentIdOf("Assets/Art/Plain.prefab")));
 }
 
 TEST_F(AddressableLoaderTest, ASpriteLoadedDuringASceneLoadWarnsAndStillArrives) {
@@ -89,7 +90,8 @@ TEST_F(AddressableLoaderTest, ASpriteLoadedDuringASceneLoadWarnsAndStillArrives)
     EXPECT_EQ(Calls()[2], "unloaded Never");
     EXPECT_EQ(Calls()[3], "unloaded Level");
     EXPECT_TRUE(AddressableLoader::loadedScenes().empty());
-    EXPECT_TRUE(Eval<bool>("local s = CS.Engine.SceneManager.GetSceneByName('Level'); return s == nil or not s:IsValid()"));
+    EXPECT_TRUE(Eval<bool>(
+        "local s = CS.Engine.SceneManager.GetSceneByName('Level'); return s == nil or not s:IsValid()"));
 }
 
 TEST_F(AddressableLoaderTest, ASceneLoadWhileAssetsDownloadWarnsAndLoadsTheScene) {

@@ -44,12 +44,14 @@ AssetLoadingFixture::AssetLoadingFixture() : source_(temp_ / "src") {
     fs::copy(temp_ / "out/1.0.0", packageDir_ / "content", fs::copy_options::recursive);
     server_ = std::make_unique<DevServer::ContentServer>(temp_ / "out");
     EXPECT_TRUE(server_->Start());
-    content_ = std::make_unique<Engine::ContentSystem>(Engine::ContentSettings::ForFolders(packageDir_, dataDir_, "1.0.0"));
+    content_ = std::make_unique<Engine::ContentSystem>(
+        Engine::ContentSettings::ForFolders(packageDir_, dataDir_, "1.0.0"));
     content_->MakeCurrent();
     const std::string base = server_->Url("/1.0.0");
     content_->SetWebRequestOverride([base](Engine::WebRequest& request) {
         const std::string placeholder = kPlaceholder;
-        if (request.url().starts_with(placeholder)) request.SetUrl(base + request.url().substr(placeholder.size()));
+        if (request.url().starts_with(placeholder))
+            request.SetUrl(base + request.url().substr(placeholder.size()));
     });
     const auto init = content_->Initialize();
     EXPECT_TRUE(RunUntil([&] { return init->isDone(); }) && init->result());
@@ -79,12 +81,14 @@ std::string AssetLoadingFixture::PngOf(int width, int height) const {
 }
 
 void AssetLoadingFixture::WriteSource() {
-    Write("groups.json", R"({"remoteLoadPathPrefix": "http://vantle-placeholder", "remoteLoadFolder": "remoteLoadFolder",
+    Write("groups.json",
+          R"({"remoteLoadPathPrefix": "http://vantle-placeholder", "remoteLoadFolder": "remoteLoadFolder",
         "groups": [
           {"name": "remote", "remote": true, "labels": ["Default"], "include": ["Assets/Remote/"], "images": "Sprite"},
           {"name": "art", "remote": false, "labels": ["Default"], "images": "Sprite",
            "include": ["Assets/Art/", "Assets/Data/", "Assets/Other/", "Assets/UI/", "Assets/Scenes/"]}]})");
-    const std::string banner = R"({"objects": [{"name": "Banner", "components": [{"type": "LuaComponent", "fields": {"m_type": "Banner"}}],
+    const std::string banner =
+        R"({"objects": [{"name": "Banner", "components": [{"type": "LuaComponent", "fields": {"m_type": "Banner"}}],
         "children": [{"name": "Label"}]}]})";
     Write("Assets/Art/Shop/Banner.prefab", banner);
     Write("Assets/Art/Plain.prefab", R"({"objects": [{"name": "Plain", "children": [{"name": "Child"}]}]})");

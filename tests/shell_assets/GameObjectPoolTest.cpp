@@ -23,7 +23,8 @@ protected:
         Initialize();
         pool_ = Engine::GameObject::Create("Pool")->AddComponent<GameObjectPool>();
         bannerId_ = ContentIdOf("Assets/Art/Shop/Banner.prefab");
-        Run("pool = CS.GameObjectPool.Instance; pool:Init(); V = CS.Engine.Vector3; parent = CS.Engine.GameObject('Parent').transform; id = '" +
+        Run("pool = CS.GameObjectPool.Instance; pool:Init(); V = CS.Engine.Vector3; parent = "
+            "CS.Engine.GameObject('Parent').transform; id = '" +
             bannerId_ + "'");
         Run(R"lua(
             function take(name)
@@ -48,12 +49,13 @@ TEST_F(GameObjectPoolTest, TheLastReturnedComesBackFirstAndNothingNewIsLoaded) {
     EXPECT_TRUE(Eval<bool>("return first == c and second == b and third == a"));
     EXPECT_TRUE(Eval<bool>("return third.transform.parent == parent and third.activeInHierarchy"));
     EXPECT_EQ(content_->instanceCount(), 3);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"OnDestroy a", "OnDestroy b", "OnDestroy c", "Reinit c", "Reinit b",
-                                                 "Reinit a"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"OnDestroy a", "OnDestroy b", "OnDestroy c", "Reinit c",
+                                                 "Reinit b", "Reinit a"}));
 }
 
 TEST_F(GameObjectPoolTest, WithRecyclingOffAReturnedObjectIsDestroyed) {
-    Run("pool.recycleEnabled = false; gone = take(); pool:Recycle(gone); stranger = CS.Engine.GameObject('x'); pool:Recycle(stranger)");
+    Run("pool.recycleEnabled = false; gone = take(); pool:Recycle(gone); stranger = "
+        "CS.Engine.GameObject('x'); pool:Recycle(stranger)");
     Step();
     EXPECT_TRUE(Eval<bool>("return IsNull(gone) and IsNull(stranger)"));
     EXPECT_EQ(pool_->pooledCount({bannerId_}), 0);

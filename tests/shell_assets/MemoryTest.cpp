@@ -48,10 +48,9 @@ TEST_F(MemoryTest, AThousandCyclesGiveEverythingBack) {
         std::shared_ptr<Engine::Sprite> sprite;
         AddressableLoader::LoadPrefab("Art/Plain.prefab", {}, parent, {}, Engine::Quaternion::identity(),
                                       [&](Engine::GameObject* go) { loaded = go; });
-        AddressableLoader::LoadSprite("Assets/Art/coin.png", {}, [&](std::shared_ptr<Engine::Sprite> s) { sprite = s; });
-        pool->LoadPrefab(entry, parent, {}, [&](Engine::GameObject* go) {
-            pool->Recycle(go);
-        });
+        AddressableLoader::LoadSprite("Assets/Art/coin.png", {},
+                                      [&](std::shared_ptr<Engine::Sprite> s) { sprite = s; });
+        pool->LoadPrefab(entry, parent, {}, [&](Engine::GameObject* go) { pool->Recycle(go); });
         ASSERT_TRUE(loaded && sprite) << "cycle " << i;
         if (i % 2 == 0) {
             AddressableLoader::Destroy(loaded);

@@ -82,14 +82,16 @@ TEST_F(PictureTest, AFailedDownloadTellsEveryWaiterItsStatusAndCachesNothing) {
 TEST_F(PictureTest, APlaceholderNotInTheTableLoadsNothingAndTheDownloadStillRuns) {
     const std::string url = peer_.Url("/avatar.png?close=1");
     Run("CS.LoadUrlImage.Instance:LoadSprite('" + url +
-        "', function(ok) record('done ' .. tostring(ok)) end, false, 'NoSuchImage', function(s) record('placeholder') end)");
+        "', function(ok) record('done ' .. tostring(ok)) end, false, 'NoSuchImage', function(s) "
+        "record('placeholder') end)");
     ASSERT_TRUE(Pump([&] { return !Calls().empty(); }));
     EXPECT_EQ(Calls(), std::vector<std::string>{"done true"});
 }
 
 TEST_F(PictureTest, AnAtlasIsLoadedOnceForEveryRequestOfItsTag) {
     auto* loader = Engine::GameObject::Create("Atlases")->AddComponent<SpriteAtlasLoader>();
-    loader->m_spriteAtlases.push_back(std::make_shared<SpriteAtlasAsset>(SpriteAtlasAsset{"ui", "Assets/UI/ui.spriteatlas"}));
+    loader->m_spriteAtlases.push_back(
+        std::make_shared<SpriteAtlasAsset>(SpriteAtlasAsset{"ui", "Assets/UI/ui.spriteatlas"}));
     Step();  // the loader subscribes when it starts
     const int loadedBefore = content_->loadedAssetCount();
     Run(R"lua(

@@ -32,9 +32,12 @@ TEST_F(PlayerAssetsTest, ThePackagedScriptLoadsPoolsCopiesAndGetsTheAtlas) {
     const auto result = Exec(fs::path(VANTLE_PLAYER).parent_path() / "package/Scripts/Exec/assets.lua");
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_THAT(result.output, HasSubstr("[assets] Gem(Clone) under BootCanvas shows a 32x32 sprite"));
-    EXPECT_THAT(result.output, HasSubstr("[assets] the pool handed the same gem back: true (idle release after 30 s)"));
-    EXPECT_THAT(result.output, HasSubstr("copies: Gem(Clone)(Clone)_0, Gem(Clone)(Clone)_1, Gem(Clone)(Clone)_2"));
-    EXPECT_THAT(result.output, HasSubstr("[assets] the atlas \"ui\" came through the atlas loader on request"));
+    EXPECT_THAT(result.output,
+                HasSubstr("[assets] the pool handed the same gem back: true (idle release after 30 s)"));
+    EXPECT_THAT(result.output,
+                HasSubstr("copies: Gem(Clone)(Clone)_0, Gem(Clone)(Clone)_1, Gem(Clone)(Clone)_2"));
+    EXPECT_THAT(result.output,
+                HasSubstr("[assets] the atlas \"ui\" came through the atlas loader on request"));
 }
 
 TEST_F(PlayerAssetsTest, TwoRequestsForOnePictureMakeOneDownloadAndOneCopy) {
