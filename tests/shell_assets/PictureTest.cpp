@@ -90,8 +90,10 @@ TEST_F(PictureTest, APlaceholderNotInTheTableLoadsNothingAndTheDownloadStillRuns
 
 TEST_F(PictureTest, AnAtlasIsLoadedOnceForEveryRequestOfItsTag) {
     auto* loader = Engine::GameObject::Create("Atlases")->AddComponent<SpriteAtlasLoader>();
-    loader->m_spriteAtlases.push_back(
-        std::make_shared<SpriteAtlasAsset>(SpriteAtlasAsset{"ui", "Assets/UI/ui.spriteatlas"}));
+    auto entry = std::make_shared<SpriteAtlasAsset>();
+    entry->name = "ui";
+    entry->path = "Assets/UI/ui.spriteatlas";
+    loader->m_spriteAtlases.push_back(entry);
     Step();  // the loader subscribes when it starts
     const int loadedBefore = content_->loadedAssetCount();
     Run(R"lua(
