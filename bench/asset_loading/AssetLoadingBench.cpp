@@ -53,6 +53,7 @@ public:
         Write(source / kSprite, std::string(png.begin(), png.end()));
         Write(source / kTemplate, ItemPrefab());
         ContentTool::ContentBuilder({source, root_ / "out", "1.0.0", "1.0.0"}).Build();
+        fs::create_directories(root_ / "package");
         fs::copy(root_ / "out/1.0.0", root_ / "package/content", fs::copy_options::recursive);
         Engine::RuntimeOptions options;
         options.clock = std::make_shared<Engine::ManualClock>();

@@ -55,8 +55,8 @@ bool AddressableLoader::CheckSceneUnloading() {
     return true;
 }
 
+// Callers test m_logEnabled first, so that no line is built while logging is off.
 void AddressableLoader::LogLoading(const std::string& text) {
-    if (!m_logEnabled) return;
     Debug::Log(text);
     CrashReportLog::Write(text);
 }
@@ -136,7 +136,7 @@ ValueRoutine<std::shared_ptr<Object>> AddressableLoader::LoadOnce(std::string ke
 ValueRoutine<std::shared_ptr<Object>> AddressableLoader::LoadObject(std::string fileKey, ContentRef asset,
                                                                     AssetProduct product) {
     CheckAssetLoading(fileKey);
-    LogLoading("Loading asset " + fileKey);
+    if (m_logEnabled) LogLoading("Loading asset " + fileKey);
     const LoadingScope loading(m_assetLoadingCounter);
     std::shared_ptr<Object> result;
     if (!asset.empty()) result = co_await LoadOnce(asset.contentId, product);
@@ -183,7 +183,7 @@ void AddressableLoader::LoadAudioClip(std::string fileKey, ContentRef asset, Cli
 ValueRoutine<std::shared_ptr<Object>> AddressableLoader::LoadTextureRoutine(std::string fileKey,
                                                                             ContentRef asset) {
     CheckAssetLoading(fileKey);
-    LogLoading("Loading asset " + fileKey);
+    if (m_logEnabled) LogLoading("Loading asset " + fileKey);
     if (!asset.empty()) {
         const LoadingScope loading(m_assetLoadingCounter);
         co_return co_await LoadOnce(asset.contentId, AssetProduct::Texture2D);
@@ -214,7 +214,7 @@ void AddressableLoader::LoadTexture(std::string fileKey, ContentRef asset, Textu
 
 ValueRoutine<SceneInstance> AddressableLoader::LoadSceneRoutine(ContentRef asset, LoadSceneMode mode) {
     CheckSceneLoading();
-    LogLoading("loading scene");
+    if (m_logEnabled) LogLoading("loading scene");
     const LoadingScope loading(m_loadingSceneOp);
     ContentSystem* content = Content();
     if (!content) co_return SceneInstance{};
@@ -233,7 +233,7 @@ void AddressableLoader::LoadScene(ContentRef asset, LoadSceneMode mode, SceneCal
 
 ValueRoutine<std::string> AddressableLoader::UnloadSceneRoutine(std::string sceneName) {
     CheckSceneUnloading();
-    LogLoading("Unloading scene " + sceneName);
+    if (m_logEnabled) LogLoading("Unloading scene " + sceneName);
     const LoadingScope unloading(m_unloadingSceneOp);
     const auto it = std::find_if(m_loadedScenes.begin(), m_loadedScenes.end(),
                                  [&](const SceneInstance& scene) { return scene.name == sceneName; });
