@@ -13,6 +13,7 @@
 #include "shell/sdk/LuaBindings.h"
 #include "shell/startup/LuaBindings.h"
 #include "shell/storage/LuaBindings.h"
+#include "shell/testing/LuaBindings.h"
 #include "shell/ui/LuaBindings.h"
 
 namespace {
@@ -20,7 +21,8 @@ namespace {
 // What LuaEnvBinders::BindAll does not bind itself: every subsystem's binder, in this order.
 constexpr void (*kBinders[])(Scripting::LuaEnv&) = {
     &BindFoundation, &BindStartup, &BindAssets, &BindPlatform, &BindSdk,     &BindUi,   &BindNet,
-    &BindContent,    &BindRemoteCode, &BindDiagnostics, &BindStorage, &BindLocalization, &BindBoot, &BindPlayer,
+    &BindContent,    &BindRemoteCode, &BindDiagnostics, &BindStorage, &BindLocalization, &BindBoot, &BindTesting,
+    &BindPlayer,
 };
 
 }  // namespace

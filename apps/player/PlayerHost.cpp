@@ -1,3 +1,4 @@
+#include "shell/testing/AutoTestingServer.h"
 #include "apps/player/PlayerHost.h"
 
 #include <fmt/format.h>
@@ -122,6 +123,7 @@ void PlayerHost::RegisterComponents() {
     Engine::UIComponents::Register();
     EaseSlider::Register();
     ScreenFitter::Register();
+    AutoTestingServer::Register();
     Engine::PhysicsComponents::Register();
     PageScrollRect::Register();
     RegisterUiWidgets();

@@ -53,6 +53,33 @@ public:
         ReadSecret(section, path.c_str(), key, out);
     }
 
+    // A whole number in 1..65535, as a JSON number or a string of digits (--set gives text).
+    void ReadPort(const Json& section, const char* key, int& out) const {
+        auto it = section.FindMember(key);
+        if (it == section.MemberEnd()) return;
+        const std::string path = fmt::format("testing.{}", key);
+        long value = -1;
+        if (it->value.IsInt()) value = it->value.GetInt();
+        if (it->value.IsString()) {
+            const std::string text(it->value.GetString(), it->value.GetStringLength());
+            if (!text.empty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })) value = std::stol(text);
+        }
+        if (value < 1 || value > 65535) Fail(path, "expected a port number 1..65535");
+        out = static_cast<int>(value);
+    }
+
+    void ReadStrings(const Json& section, const std::string& path, const char* key,
+                     std::vector<std::string>& out) const {
+        auto it = section.FindMember(key);
+        if (it == section.MemberEnd()) return;
+        if (!it->value.IsArray()) Fail(path + "." + key, "expected an array of strings");
+        out.clear();
+        for (const Json& item : it->value.GetArray()) {
+            if (!item.IsString()) Fail(path + "." + key, "expected an array of strings");
+            out.emplace_back(item.GetString(), item.GetStringLength());
+        }
+    }
+
     void ReadChannel(const Json& net, const char* name, NetChannelSettings& channel) const {
         const Json* section = Section(net, name);
         if (section == nullptr) return;
@@ -214,6 +241,11 @@ PackageSettings PackageSettings::Parse(std::string_view json, std::string_view s
         reader.ReadString(*net, "net", "caFile", settings.net.caFile);
     }
     if (const Json* lua = reader.Section(doc, "lua")) reader.ReadString(*lua, "lua", "cdnUrl", settings.lua.cdnUrl);
+    if (const Json* testing = reader.Section(doc, "testing")) {
+        reader.ReadString(*testing, "testing", "address", settings.testing.address);
+        reader.ReadPort(*testing, "port", settings.testing.port);
+        reader.ReadStrings(*testing, "testing", "allowedOrigins", settings.testing.allowedOrigins);
+    }
     Validate(settings, reader);
     return settings;
 }

@@ -51,6 +51,16 @@ struct LuaSettings {
     std::string cdnUrl;
 };
 
+// The automated testing server of test builds.
+struct TestingSettings {
+    // Address the server listens on: this machine only unless a package names another ("0.0.0.0":
+    // every interface, for a driver on another machine).
+    std::string address = "127.0.0.1";
+    int port = 9003;
+    // Origins whose browser pages may read the server's answers.
+    std::vector<std::string> allowedOrigins = {"http://127.0.0.1:8080"};
+};
+
 // Deployment settings of a package: "<package>/settings.json". Every value has its development
 // value as default; a file gives only what differs. Unknown and repeated keys are refused.
 class PackageSettings {
@@ -72,4 +82,5 @@ public:
     StorageSettings storage;
     NetSettings net;
     LuaSettings lua;
+    TestingSettings testing;
 };

@@ -21,7 +21,9 @@ const std::map<std::string, KeyKind, std::less<>>& Keys() {
             {"storage.desKey", KeyKind::Text},      {"net", KeyKind::Section},
             {"net.testDomainSuffix", KeyKind::Text}, {"net.signatureSecret", KeyKind::Text},
             {"net.caFile", KeyKind::Text},           {"lua", KeyKind::Section},
-            {"lua.cdnUrl", KeyKind::Text},
+            {"lua.cdnUrl", KeyKind::Text},           {"testing", KeyKind::Section},
+            {"testing.address", KeyKind::Text},      {"testing.port", KeyKind::Text},
+            {"testing.allowedOrigins", KeyKind::List},
         };
         for (const char* channel : {"business", "content", "signOn", "analytics", "control"}) {
             const std::string path = fmt::format("net.{}", channel);
