@@ -79,15 +79,19 @@ OVInputModule* OVInputManager::InstallModule() {
     Engine::EventSystem* system = Engine::EventSystem::current();
     if (!system) return nullptr;
     Engine::GameObject* go = system->gameObject();
+    std::shared_ptr<Engine::InputSource> source;  // the replaced module's, so recording sees the same input
     for (Engine::BaseInputModule* module : go->GetComponents<Engine::BaseInputModule>()) {
+        if (module->isDestroyPending()) continue;  // a module removed earlier in this frame
         if (auto* ours = dynamic_cast<OVInputModule*>(module)) {
             ours->SetEnabled(true);
             m_currentIM = ours;
             return ours;
         }
+        if (!source) source = module->inputOverride();
         module->SetEnabled(false);
     }
     auto* added = go->AddComponent<OVInputModule>();
+    added->SetInputOverride(source);
     m_currentIM = added;
     return added;
 }
@@ -99,13 +103,13 @@ bool OVInputManager::RemoveModule() {
     Engine::EventSystem* system = Engine::EventSystem::current();
     if (!system) return false;
     Engine::GameObject* go = system->gameObject();
-    OVInputModule* module = go->GetComponent<OVInputModule>();
-    if (!module) module = m_currentIM.get();
+    OVInputModule* module = m_currentIM.get();
+    if (!module) module = go->GetComponent<OVInputModule>();
     if (!module) return false;
     Engine::Object::Destroy(module);
     m_currentIM = nullptr;
     for (Engine::BaseInputModule* other : go->GetComponents<Engine::BaseInputModule>()) {
-        if (other == module) continue;
+        if (other == module || other->isDestroyPending()) continue;
         other->SetEnabled(true);
         return true;
     }
@@ -224,8 +228,10 @@ void OVInputManager::DelayBase(float scaledWait) {
 
 void OVInputManager::SimulateStep() {
     if (!replaying_ || !m_currentInput) return;
-    if (m_ReplyInputEvents.empty()) Finish(false, "Replay events is null or empty.");
+    if (m_ReplyInputEvents.empty()) {
+        Finish(false, "Replay events is null or empty.");
         return;
+    }
     OVInput& in = *m_currentInput;
     if (m_ReplyNowIndex >= static_cast<int>(m_ReplyInputEvents.size())) {
         Engine::Debug::Log("[OVInputManager] finish m_ReplyNowIndex >= m_ReplyInputEvents.Length");
@@ -481,7 +487,6 @@ bool OVInputManager::Finish(bool result, const std::string& message) {
     _releaseFailedPress = false;
     FinishFn finish = m_ReplayFinishAction;
     if (finish) finish(result, message);
-    if (m_currentIM) m_currentIM->SetInputOverride(nullptr);
     const bool removed = RemoveModule();
     m_ReplyInputEvents.clear();
     m_ReplyNowIndex = 0;
