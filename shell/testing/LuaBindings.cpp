@@ -60,7 +60,7 @@ void BindTesting(Scripting::LuaEnv& env) {
         .Method<&HttpListenerContext::Close>("Close");
     ClassBinder<AutoTestingServer>(env, "AutoTestingServer")
         .Base<Engine::Behaviour>()
-        .StaticMethod<&ServerInstance>("Instance")
+        .StaticProperty<&ServerInstance>("Instance")
         .Method<&SetHandler>("SetRequestHandleFunc")
         .Method<&AutoTestingServer::ClearRequestHandleFuncs>("ClearRequestHandleFuncs")
         .Method<&DefaultAnswer>("HandleRequestDefault")

@@ -285,8 +285,9 @@ void OVInputManager::SimulateStep() {
         ++m_ReplyNowIndex;
         return;
     }
-    Engine::GameObject* cameraObject = Engine::GameObject::Find(e.camera);
-    if (!target || !cameraObject) return OnMissing(e, !target);
+    // No camera path: an overlay canvas, whose world space is the screen.
+    Engine::GameObject* cameraObject = e.camera.empty() ? nullptr : Engine::GameObject::Find(e.camera);
+    if (!target || (!e.camera.empty() && !cameraObject)) return OnMissing(e, !target);
     if (e.state == "pressed" && GameSpeedForTest > 1 && CameraMoving()) return;
     SimulatePointer(e, target, cameraObject);
 }
@@ -369,8 +370,9 @@ void OVInputManager::SimulatePointer(OVInputEvent& e, Engine::GameObject* target
         Engine::GameObject* handler = Engine::ExecuteEvents::GetEventHandler<Engine::IPointerClickHandler>(target);
         if (handler && handler != target) e.handlerPath = ::GetObjectPath(handler);
     }
-    auto* camera = cameraObject->GetComponent<Engine::Camera>();
-    if (!camera) return OnMissing(e, false);
+    Engine::Camera* camera = cameraObject ? cameraObject->GetComponent<Engine::Camera>() : nullptr;
+    if (cameraObject && !camera) return OnMissing(e, false);
+    const auto toScreen = [camera](Engine::Vector3 world) { return camera ? camera->WorldToScreenPoint(world) : world; };
     Engine::Vector3 world;
     if (e.state == "dragging") {
         __m_Position = __m_Position + e.position;
@@ -378,7 +380,7 @@ void OVInputManager::SimulatePointer(OVInputEvent& e, Engine::GameObject* target
     } else {
         world = target->transform()->TransformPoint(e.position);
     }
-    Engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    Engine::Vector3 screen = toScreen(world);
     const bool offScreen = screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(Engine::Screen::width()) ||
                            screen.y > static_cast<float>(Engine::Screen::height());
     if (press && offScreen && e.path.find("OrderCell(Clone)") != std::string::npos) {
@@ -391,7 +393,7 @@ void OVInputManager::SimulatePointer(OVInputEvent& e, Engine::GameObject* target
             } catch (const std::exception& error) {
                 Engine::Debug::LogError(std::string("LuaException: ") + error.what());
             }
-            screen = camera->WorldToScreenPoint(target->transform()->position());
+            screen = toScreen(target->transform()->position());
         }
     }
     m_currentInput->MousePosition = {screen.x, screen.y};

@@ -3,7 +3,20 @@
 -- Game code lives in modules under Scripts/Lua, required by dotted name ("Demo.Game").
 local Game = require("Demo.Game")
 
-function LuaUpdate(dt) Game.Update(dt) end
+-- The boot scene's testing server (listening in test mode only) hands the driver's requests to
+-- the "AutoTestingServer" script, installed once the server exists.
+local testingInstalled = false
+local function InstallTesting()
+    local server = CS.AutoTestingServer.Instance
+    if server == nil then return end
+    require("AutoTestingServer").Install(server)
+    testingInstalled = true
+end
+
+function LuaUpdate(dt)
+    if not testingInstalled then InstallTesting() end
+    Game.Update(dt)
+end
 function LuaFixedUpdate() end
 function LuaLateUpdate() end
 function LuaDestroy() Game.Stop() end
