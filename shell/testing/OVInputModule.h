@@ -5,7 +5,7 @@
 
 #include "engine/input/StandaloneInputModule.h"
 #include "engine/math/Vector3.h"
-#include "shell/testing/CasHandlerList.h"
+#include "shell/sdk/ConcurrentEvent.h"
 #include "shell/testing/OVInputEvent.h"
 
 namespace TestInput {
@@ -34,8 +34,8 @@ public:
     void OnGUI() override;
 
     // Handlers may be added and removed from any thread.
-    CasHandlerList<> OnInputEventReplayEvent;
-    CasHandlerList<std::shared_ptr<OVInputEvent>> OnCaptureEvent;
+    NimboSDK::ConcurrentEvent<> OnInputEventReplayEvent;
+    NimboSDK::ConcurrentEvent<std::shared_ptr<OVInputEvent>> OnCaptureEvent;
 
     bool m_PressedOrHold = false;
     bool m_PressedAndRelease = false;
