@@ -16,11 +16,12 @@
 
 namespace {
 
-constexpr int kPort = 19403;
 
 class AutoTestingServerTest : public vantle::test::EngineFixture {
 protected:
-    void StartServer(bool testMode) {
+    // Each test its own port: ctest runs them side by side.
+    void StartServer(bool testMode, int port) {
+        port_ = port;
         ProjectConfig::ResetForTests();
         ProjectConfig::SetTestMode(testMode);
         PackageSettings settings = PackageSettings::Defaults();
@@ -48,12 +49,12 @@ protected:
         return pending.get();
     }
 
-    int port_ = kPort;
+    int port_ = 0;
     AutoTestingServer* server_ = nullptr;
 };
 
 TEST_F(AutoTestingServerTest, DefaultAnswersAndCors) {
-    StartServer(true);
+    StartServer(true, 19403);
     ASSERT_TRUE(server_->listening());
     auto root = Get("/");
     ASSERT_TRUE(root);
@@ -81,7 +82,7 @@ TEST_F(AutoTestingServerTest, DefaultAnswersAndCors) {
 }
 
 TEST_F(AutoTestingServerTest, RequestsOfOneFrameAreDispatchedInArrivalOrder) {
-    StartServer(true);
+    StartServer(true, 19404);
     std::vector<std::string> order;
     server_->SetRequestHandleFunc([&](std::shared_ptr<HttpListenerContext> context) {
         order.push_back(context->path());
@@ -107,7 +108,7 @@ TEST_F(AutoTestingServerTest, RequestsOfOneFrameAreDispatchedInArrivalOrder) {
 }
 
 TEST_F(AutoTestingServerTest, NothingListensWithoutTestMode) {
-    StartServer(false);
+    StartServer(false, 19405);
     EXPECT_FALSE(server_->listening());
     httplib::Client client("127.0.0.1", port_);
     client.set_connection_timeout(std::chrono::milliseconds(300));
@@ -115,7 +116,7 @@ TEST_F(AutoTestingServerTest, NothingListensWithoutTestMode) {
 }
 
 TEST_F(AutoTestingServerTest, DownloadNamesCannotLeaveTheTestFolder) {
-    StartServer(true);
+    StartServer(true, 19406);
     for (const char* bad : {"../escape.bin", "/etc/passwd", "a/../../b", ""}) {
         EXPECT_FALSE(server_->DownloadFile("http://127.0.0.1:1/x", bad)) << bad;
     }
