@@ -417,7 +417,10 @@ void OVInputManager::CheckTarget(const std::shared_ptr<OVInputEvent>& record) {
     }
     const OVInputEvent& expected = *m_ReplyInputEvents[static_cast<std::size_t>(m_ReplyNowIndex - 1)];
     const double percent = Percent(m_ReplyNowIndex, m_ReplyInputEvents.size());
-    if (expected.state == "released" || record->path.find(expected.path) != std::string::npos) {
+    // A drag goes where the finger goes (its press was checked already); simulating one again
+    // would add its offset twice and carry the pointer past the recorded point.
+    if (expected.state == "released" || expected.state == "dragging" ||
+        record->path.find(expected.path) != std::string::npos) {
         CallReplayAction(true, expected.path, "", percent);
         m_ErrorCount = 0;
         return;

@@ -164,7 +164,8 @@ bool OVInputModule::UpdatePendingDrag(Engine::PointerEventData& pointer, const C
     const Engine::Vector3 difference = current - pressPoint;
     const float now = Engine::Time::unscaledTime();
     Engine::Vector3 drag;
-    if (tempDraggingCameraPath.empty()) {
+    if (!draggingSegmentOpen_) {  // an overlay's camera path is empty too: a flag, not the path, marks it
+        draggingSegmentOpen_ = true;
         tempDraggingCameraPath = c.camera;
         tempPressVector = {};
         drag = difference;
@@ -226,6 +227,7 @@ void OVInputModule::DeliverRelease(const std::shared_ptr<OVInputEvent>& release,
             draggingIE->time = draggingTime;
             draggingTime = 0;
             tempDraggingCameraPath.clear();
+            draggingSegmentOpen_ = false;
             tempDraggingVector2 = {};
         }
         OnCaptureEvent.Invoke(draggingIE);

@@ -67,6 +67,7 @@ private:
     bool bFirstDragging = true;
     float draggingTime = 0;
     std::string tempDraggingCameraPath;
+    bool draggingSegmentOpen_ = false;
     Engine::Vector3 tempDraggingVector2;
     Engine::Vector3 tempPressVector;
     Engine::Vector3 firstDraggingVector;
