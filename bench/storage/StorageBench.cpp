@@ -1,5 +1,8 @@
-// The facade against the raw SQLCipher C interface doing the same work, and the text cipher over 1 MB.
+// The facade against the raw SQLCipher C interface doing the same work, heap allocations of a warm
+// command, and the text cipher over 1 MB beside OpenSSL's DES on the same data.
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -8,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/netlib/CountingNew.h"
 #include "engine/core/Runtime.h"
 #include "shell/startup/PackageSettings.h"
 #include "shell/storage/EncryptionHandler.h"
@@ -118,8 +122,89 @@ void BM_Decrypt1MB(benchmark::State& state) {
                             static_cast<std::int64_t>(cipher.size()));
 }
 
+// One small command over and over on an open database, as scripts run them: after the first rounds
+// have warmed the pools, every heap allocation left is per command.
+void BM_WarmSqlCommand(benchmark::State& state) {
+    BenchEngine engine;
+    auto db = SQLiteHelper::SQLiteDatabase::Create("warm.db");
+    if (!db->Open()) state.SkipWithError("cannot open the database");
+    ResetTable(*db);
+    db->Execute("INSERT INTO items (id, name) VALUES (1, 'one')");
+    auto run = [&db](std::int64_t value) {
+        SQLiteHelper::SQLiteCommand* update = db->CreateCommand("UPDATE items SET id = :id WHERE id = :old");
+        update->BindInt64Parameter(":id", value + 1);
+        update->BindInt64Parameter(":old", value);
+        update->ExecuteNonQuery();
+        update->Release();
+    };
+    std::int64_t value = 1;
+    for (int warm = 0; warm < 100; ++warm) run(value++);
+    const std::int64_t before = allocations.load();
+    for (auto _ : state) run(value++);
+    state.counters["allocs_per_command"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    db->Close();
+}
+
+void BM_RawWarmSqlCommand(benchmark::State& state) {
+    BenchEngine engine;
+    auto db = SQLiteHelper::SQLiteDatabase::Create("rawwarm.db");
+    if (!db->Open()) state.SkipWithError("cannot open the database");
+    ResetTable(*db);
+    db->Execute("INSERT INTO items (id, name) VALUES (1, 'one')");
+    sqlite3* handle = db->Connection()->Handle();
+    std::int64_t value = 1;
+    const std::int64_t before = allocations.load();
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(handle, "UPDATE items SET id = :id WHERE id = :old", -1, &stmt, nullptr);
+        sqlite3_bind_int64(stmt, 1, value + 1);
+        sqlite3_bind_int64(stmt, 2, value);
+        sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        ++value;
+    }
+    state.counters["allocs_per_command"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    db->Close();
+}
+
+// OpenSSL's DES in ECB mode over the same megabyte, no padding (the text is whole blocks): the
+// cipher EncryptionHandler runs, in the library's tuned form. OpenSSL 3 keeps DES in its legacy
+// provider.
+void BM_OpenSslDesEncrypt1MB(benchmark::State& state) {
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    OSSL_PROVIDER* base = OSSL_PROVIDER_load(nullptr, "default");
+    EVP_CIPHER* des = EVP_CIPHER_fetch(nullptr, "DES-ECB", nullptr);
+    if (legacy == nullptr || des == nullptr) {
+        state.SkipWithError("OpenSSL's legacy provider (DES) is not available");
+        return;
+    }
+    const std::string text = Megabyte();
+    std::string out(text.size() + 8, '\0');
+    const unsigned char key[8] = {'1', '2', '3', '4', '5', '6', '7', '8'};
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    for (auto _ : state) {
+        int written = 0;
+        EVP_EncryptInit_ex2(ctx, des, key, nullptr, nullptr);
+        EVP_CIPHER_CTX_set_padding(ctx, 0);
+        EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &written,
+                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+    EVP_CIPHER_CTX_free(ctx);
+    EVP_CIPHER_free(des);
+    OSSL_PROVIDER_unload(base);
+    OSSL_PROVIDER_unload(legacy);
+}
+
 }  // namespace
 
+BENCHMARK(BM_WarmSqlCommand)->Iterations(20000);
+BENCHMARK(BM_RawWarmSqlCommand)->Iterations(20000);
+BENCHMARK(BM_OpenSslDesEncrypt1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FacadeTransactionInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawTransactionInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Encrypt1MB)->Unit(benchmark::kMillisecond);

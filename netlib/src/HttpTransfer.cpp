@@ -1,12 +1,12 @@
 #include "netlib/src/HttpTransfer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <new>
 #include <string_view>
 
 #include "netlib/src/EventQueue.h"
+#include "netlib/src/HttpResponseLine.h"
 #include "netlib/src/UrlParts.h"
 
 namespace netlib {
@@ -27,26 +27,6 @@ std::string_view HeaderValue(std::string_view line) {
     std::string_view value = line.substr(line.find_first_of(":;") + 1);
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
     return value;
-}
-
-std::string_view TrimLineEnd(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
-        line.remove_suffix(1);
-    return line;
-}
-
-// "HTTP/1.1 404 Not Found": the status, and the reason in `reason`; 0 when the line is no status line.
-int ParseStatusLine(std::string_view line, std::string_view& reason) {
-    if (line.substr(0, 5) != "HTTP/") return 0;
-    const size_t space = line.find(' ');
-    if (space == std::string_view::npos) return 0;
-    std::string_view rest = TrimLineEnd(line.substr(space + 1));
-    int status = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), status);
-    if (error != std::errc()) return 0;
-    reason = rest.substr(static_cast<size_t>(end - rest.data()));
-    while (!reason.empty() && reason.front() == ' ') reason.remove_prefix(1);
-    return status;
 }
 
 }  // namespace
@@ -260,14 +240,14 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
         const size_t length = size * count;
         const std::string_view line(data, length);
         std::string_view reason;
-        if (const int status = ParseStatusLine(line, reason); status != 0) {
+        if (const int status = HttpResponseLine::ParseStatus(line, reason); status != 0) {
             // Interim answers (100 Continue, 103 Early Hints) are not the response.
             transfer.skippingInterim_ = status < 200;
             if (transfer.skippingInterim_) return length;
             transfer.queue_->Stage(&transfer, transfer.attempt_, EventKind::StartResponse, status,
                                    reason.data(), reason.size());
         } else if (transfer.skippingInterim_) {
-            if (TrimLineEnd(line).empty()) transfer.skippingInterim_ = false;
+            if (HttpResponseLine::IsBlank(line)) transfer.skippingInterim_ = false;
             return length;
         }
         if (transfer.deliverHeaders_)
