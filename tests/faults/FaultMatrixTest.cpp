@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCatalogPath = "/1.0.1/catalog_1.0.1.json";
+const char* const kCatalogPath = "/1.0.1/catalog_1.0.0.json";
 
 // What the server plays for each fault name. "wrong length" is no knob: the served file grows.
 DevServer::PathFault FaultNamed(const std::string& name, bool once) {
@@ -80,7 +80,7 @@ protected:
             const auto update = system->UpdateCatalogs(check->result());
             if (!Pump([&] { return update->isDone(); })) return "update never finished";
         }
-        const bool stored = fs::exists(dataDir_ / "ContentCatalogs" / "catalog_1.0.1.json");
+        const bool stored = fs::exists(dataDir_ / "ContentCatalogs" / "catalog_1.0.0.json");
         return (system->catalog().version() == kInpack ? "kept 1.0.0, " : "now " + system->catalog().version() + ", ") +
                (stored ? "stored" : "nothing stored");
     }

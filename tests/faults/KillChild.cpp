@@ -86,7 +86,7 @@ int Database(bool write) {
         sqlite3_finalize(stmt);
         const long last = Scalar(handle, "SELECT coalesce(max(id), 0) FROM rows");
         // A transaction is all or nothing: every generation up to the last is there, whole.
-        const bool whole = Scalar(handle, "SELECT count(*) FROM rows") == 2 * last &&
+        const bool whole = Scalar(handle, "SELECT count(*) FROM rows") == last &&
                            Scalar(handle, "SELECT count(*) FROM rows WHERE length(payload) < 20000") == 0;
         return intact && whole ? Stored(last) : 1;
     }

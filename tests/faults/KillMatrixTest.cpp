@@ -60,7 +60,7 @@ TEST_P(KillSaveTest, KilledAtRandomLosesNothingConfirmed) {
 INSTANTIATE_TEST_SUITE_P(Saves, KillSaveTest,
                          ::testing::Values(std::pair{"prefs", "preferences save"}, std::pair{"dict", "dictionary save"},
                                            std::pair{"db", "database transaction"}, std::pair{"file", "loose-file write"}),
-                         [](const auto& info) { return info.param.first; });
+                         [](const auto& param) { return param.param.first; });
 
 using KillDownloadTest = ContentFixture;
 
