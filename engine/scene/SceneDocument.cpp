@@ -251,6 +251,20 @@ private:
         return json;
     }
 
+    // Before WriteValue, which calls it from a generic lambda: clang 14 does not instantiate a
+    // member template defined after such a use.
+    template <typename E>
+    Json ListJson(const std::vector<E>& list) {
+        Json a(rapidjson::kArrayType);
+        for (const E& item : list) {
+            if constexpr (std::is_same_v<E, std::string>) a.PushBack(Str(item), alloc_);
+            else if constexpr (std::is_same_v<E, ObjectRefValue>) a.PushBack(RefJson(item), alloc_);
+            else if constexpr (std::is_same_v<E, ContentRef>) a.PushBack(ContentJson(item), alloc_);
+            else a.PushBack(RecordJson(item), alloc_);
+        }
+        return a;
+    }
+
     Json WriteValue(const FieldValue& value) {
         return std::visit(
             [&](const auto& v) -> Json {
@@ -294,18 +308,6 @@ private:
         Json json(rapidjson::kObjectType);
         for (const auto& [name, value] : record.fields) json.AddMember(Str(name), WriteValue(value), alloc_);
         return json;
-    }
-
-    template <typename E>
-    Json ListJson(const std::vector<E>& list) {
-        Json a(rapidjson::kArrayType);
-        for (const E& item : list) {
-            if constexpr (std::is_same_v<E, std::string>) a.PushBack(Str(item), alloc_);
-            else if constexpr (std::is_same_v<E, ObjectRefValue>) a.PushBack(RefJson(item), alloc_);
-            else if constexpr (std::is_same_v<E, ContentRef>) a.PushBack(ContentJson(item), alloc_);
-            else a.PushBack(RecordJson(item), alloc_);
-        }
-        return a;
     }
 
     rapidjson::Document::AllocatorType& alloc_;
