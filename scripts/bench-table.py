@@ -44,7 +44,7 @@ def row(fields, results, cache):
         ratio = seconds(peer) / seconds(ours)
         return [figure, show_time(seconds(ours)), show_time(seconds(peer)), f"{ratio:.2f}x", goal, met(goal, ratio)]
     mine, theirs = ours.get(measure), peer.get(measure)
-    shown = [f"{v:.2f}" if v is not None else "-" for v in (mine, theirs)]
+    shown = [f"{v:.4g}" if v is not None else "-" for v in (mine, theirs)]
     return [figure, shown[0], shown[1], "-", goal, met(goal, mine)]
 
 

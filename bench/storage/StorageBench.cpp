@@ -122,7 +122,8 @@ void BM_Decrypt1MB(benchmark::State& state) {
                             static_cast<std::int64_t>(cipher.size()));
 }
 
-// One small command over and over on an open database, as scripts run them: after the first rounds
+// One small command over and over on an open database, as scripts run them (each commits, so each
+// waits for the disk: few iterations). After the first rounds
 // have warmed the pools, every heap allocation left is per command.
 void BM_WarmSqlCommand(benchmark::State& state) {
     BenchEngine engine;
@@ -202,8 +203,8 @@ void BM_OpenSslDesEncrypt1MB(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WarmSqlCommand)->Iterations(20000);
-BENCHMARK(BM_RawWarmSqlCommand)->Iterations(20000);
+BENCHMARK(BM_WarmSqlCommand)->Iterations(200);
+BENCHMARK(BM_RawWarmSqlCommand)->Iterations(200);
 BENCHMARK(BM_OpenSslDesEncrypt1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FacadeTransactionInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawTransactionInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
