@@ -35,8 +35,6 @@
 #include "shell/content/AddressableManager.h"
 #include "shell/content/AssetLoadingCount.h"
 #include "shell/boot/ApplicationManager.h"
-#include "shell/boot/BootServices.h"
-#include "shell/boot/ContentBootSteps.h"
 #include "shell/boot/DebugInfo.h"
 #include "shell/boot/InitializeManager.h"
 #include "shell/boot/LoadingBackground.h"
@@ -166,10 +164,9 @@ bool PlayerHost::SceneBoots() const {
     }
 }
 
-// What the boot calls: the content steps over the process's content system, the resource tables
-// from it, and the restart window's content restart through the boot manager.
+// What the boot calls besides the boot scene's managers: the resource tables from the process's
+// content system, and the restart window's content restart through the boot manager.
 void PlayerHost::InstallBootServices(Engine::ContentSystem& content) const {
-    ContentBootSteps::InstallInto(BootServices::Current());
     // Background downloads give way while the loader has loads in flight.
     AssetLoadingCount::SetProvider(&AddressableLoader::assetLoadingCount);
     DataResource::SetSource(std::make_shared<ContentDataConfigSource>(content));

@@ -17,9 +17,11 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/Tweens.h"
 #include "shell/assets/PathHelper.h"
+#include "shell/boot/AddressableBootSteps.h"
 #include "shell/boot/BootServices.h"
 #include "shell/boot/PreInitView.h"
 #include "shell/boot/WhenDone.h"
+#include "shell/content/AddressableManager.h"
 #include "shell/diagnostics/CSErrorMonitor.h"
 #include "shell/localization/GameTextModel.h"
 #include "shell/localization/LocalizationModel.h"
@@ -129,6 +131,11 @@ void ApplicationManager::InitServices() {
         monitor->Init();
     } else {
         Engine::Debug::LogError("[Boot] the boot scene has no CSErrorMonitor");
+    }
+    if (AddressableManager::Instance()) {
+        AddressableBootSteps::InstallInto(BootServices::Current());
+    } else {
+        Engine::Debug::LogError("[Boot] the boot scene has no AddressableManager");
     }
 }
 

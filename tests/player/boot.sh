@@ -1,7 +1,7 @@
 #!/bin/sh
 # The game's boot against the dev server, from an empty data folder: the loading view's states in
-# order, each once; the download; the seven tables and the scripts; the game's Awake. Then a warm
-# boot that requests no bundle, an offline boot that still reaches the game, a first boot with the
+# order, each once; the download and its analytics event; the seven tables and the scripts; the
+# game's Awake. Then a warm boot that requests no bundle, an offline boot that still reaches the game, a first boot with the
 # server unreachable that stays on the error window, and a cached script bundle gone bad, which
 # must not hang the loading view.
 player=$1 devserver=$2 root=$3 work=$4
@@ -33,10 +33,16 @@ want = ["BeginInit", "CheckGrayRelease", "CheckUpdate", "DownLoadUpdate", "Hotfi
 sys.exit(0 if states == want else f"states {states}")
 PY
 [ "$(grep -c 'DataResource loading Assets/DataConfig/' "$work/log")" -eq 7 ] || fail "cold boot: seven tables"
-grep -q '\[Addressable\] request .*\.bundle' "$work/log" || fail "cold boot downloaded no bundle"
+grep -q '\[UrlPolling\].* -> .*\.bundle' "$work/log" || fail "cold boot downloaded no bundle"
 grep -q '\[PreInitView\] \[##########\] 100% downloaded' "$work/log" || fail "cold boot: no download progress"
 grep -q '\[InitializeManager\] 3 Lua scripts loaded' "$work/log" || fail "cold boot: scripts"
 grep -q '\[Demo\] the merge board is up' "$work/log" || fail "cold boot: Awake"
+python3 - "$work/bi.jsonl" <<'PY' || fail "cold boot: the download's analytics event did not reach the sink"
+import json, sys
+events = [e for line in open(sys.argv[1]) for e in json.loads(line)["data"]]
+sys.exit(0 if any(e.get("event") == "net" and e.get("action") == "addr" and e.get("scene") == "hdl_ok"
+                  for e in events) else "no hdl_ok")
+PY
 
 exec_script=$(dirname "$player")/package/Scripts/Exec/booted_game.lua
 boot "$work/data" "http://127.0.0.1:$port" --seconds 0 --exec "$exec_script" || fail "warm boot exited $?"
