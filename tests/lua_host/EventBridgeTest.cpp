@@ -2,7 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/LogType.h"
+#include "engine/core/Screen.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/input/ProgrammableInput.h"
+#include "engine/input/StandaloneInputModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIComponents.h"
 #include "engine/render/Camera.h"
 #include "shell/lua/LuaCanvasRaycastFilter.h"
 #include "shell/lua/LuaEventTrigger.h"
@@ -105,6 +114,48 @@ TEST_F(EventBridgeTest, TheTriggerFollowsThePointerThatPressedIt) {
     EXPECT_EQ(LinesWith(Engine::LogType::Log, "LuaEventTrigger OnPointerExit returned 1"), 1);
     EXPECT_EQ(LinesWith(Engine::LogType::Log, "LuaEventTrigger OnPointerExit 0"), 1);
     EXPECT_EQ(LinesWith(Engine::LogType::Log, "LuaEventTrigger OnPointerExit returned 0"), 0);
+}
+
+// Through the event system, as a user, a replay or a test driver taps: the click follows the
+// release of a press on the same object, and reaches Lua.
+TEST_F(EventBridgeTest, ATapThroughTheEventSystemReachesTheClickHandler) {
+    Engine::UIComponents::Register();
+    Engine::Screen::SetResolution(200, 100);
+    Engine::GameObject* canvas = Engine::GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    canvas->AddComponent<Engine::GraphicRaycaster>();
+    Engine::GameObject* tap = Engine::GameObject::Create("Tap", canvas->AddComponent<Engine::RectTransform>());
+    auto* rect = tap->AddComponent<Engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetSizeDelta({50, 50});
+    tap->AddComponent<Engine::Image>();
+    tap->AddComponent<LuaEventTrigger>();
+    Run(R"lua(
+        local tap = CS.Engine.GameObject.Find('Tap'):GetComponent('LuaEventTrigger')
+        for _, kind in ipairs({"PointerDown", "PointerUp", "PointerClick"}) do
+            tap["OnLua" .. kind] = function() record(kind) end
+        end)lua");
+    auto input = std::make_shared<Engine::ProgrammableInput>();
+    Engine::GameObject* events = Engine::GameObject::Create("EventSystem");
+    events->AddComponent<Engine::EventSystem>();
+    events->AddComponent<Engine::StandaloneInputModule>()->SetInputOverride(input);
+    const auto frame = [&](Engine::Vector2 at, bool held, bool down, bool up) {
+        input->SetMousePosition(at);
+        input->SetMouseButton(0, held, down, up);
+        Step();
+    };
+    frame({10, 10}, false, false, false);
+    ClearCalls();
+    frame({10, 10}, true, true, false);
+    frame({12, 10}, false, false, true);
+    EXPECT_THAT(Calls(), ElementsAre("PointerDown", "PointerUp", "PointerClick"));
+
+    ClearCalls();  // released elsewhere: no click
+    frame({10, 10}, true, true, false);
+    frame({150, 80}, false, false, true);
+    EXPECT_THAT(Calls(), ElementsAre("PointerDown", "PointerUp"));
 }
 
 TEST_F(EventBridgeTest, UpWithoutDownIsReportedAndStillForwarded) {

@@ -76,11 +76,11 @@ function BoardScreen:BindCells()
                   label = ghost.transform:Find("Label").gameObject:GetComponent(typeof(CS.Engine.Text))}
 end
 
--- A tap on the language button moves to the next language and opens the screen again in it. The
--- trigger forwards clicks only while pressed, so the release is the tap.
+-- A tap on the language button (pressed and released on it) moves to the next language and opens
+-- the screen again in it.
 function BoardScreen:BindLanguageButton()
     local trigger = Component("BoardCanvas/Language", CS.LuaEventTrigger)
-    trigger.OnLuaPointerUp = function() self:NextLanguage() end
+    trigger.OnLuaPointerClick = function() self:NextLanguage() end
 end
 
 -- The new language's texts and fonts load first; then the screen opens again (see Update).
