@@ -32,6 +32,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UIComponents.h"
+#include "scripting/lua/LuaApiWriter.h"
+#include "scripting/lua/LuaEnv.h"
 #include "shell/content/AddressableManager.h"
 #include "shell/content/AssetLoadingCount.h"
 #include "shell/boot/ApplicationManager.h"
@@ -53,6 +55,7 @@
 #include "shell/localization/RegisterLocalization.h"
 #include "shell/localization/SupportLanguageLink.h"
 #include "shell/diagnostics/RestartWindowSeams.h"
+#include "shell/lua/LuaEnvBinders.h"
 #include "shell/lua/LuaHostComponents.h"
 #include "shell/net/NetLibManager.h"
 #include "shell/sdk/AiHelpManager.h"
@@ -228,8 +231,24 @@ bool PlayerHost::InstallDeviceProfile() const {
     return true;
 }
 
+int PlayerHost::WriteLuaApi() const {
+    RegisterComponents();
+    PlayerBinders::RegisterAll();
+    Scripting::LuaEnv env;
+    LuaEnvBinders::BindAll(env);
+    try {
+        Scripting::LuaApiWriter(env.classes()).WriteTo(options_.luaApiDir);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(fmt::format("[Player] Lua API: {}", e.what()));
+        return ExitCodes::kFailure;
+    }
+    Engine::Debug::Log(fmt::format("[Player] Lua API written to {}", options_.luaApiDir.string()));
+    return ExitCodes::kOk;
+}
+
 int PlayerHost::Run() {
     if (!InstallLogSinks()) return kFailure;
+    if (!options_.luaApiDir.empty()) return WriteLuaApi();
     if (const int code = PreparePackage(); code != ExitCodes::kOk) return code;
     if (options_.testMode) ProjectConfig::SetTestMode(true);
     RegisterComponents();

@@ -31,6 +31,8 @@ private:
     bool SceneBoots() const;
     bool StartLua(PlayerLuaHost& lua, const std::shared_ptr<Engine::AsyncOperation>& boot) const;
     bool WriteScreenshot() const;
+    // --lua-api: the bindings every game environment gets, as annotation files.
+    int WriteLuaApi() const;
 
     PlayerOptions options_;
 };

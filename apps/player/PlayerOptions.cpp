@@ -128,6 +128,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     std::string execFile;
     std::string screenshotFile;
     std::string deviceFile;
+    std::string luaApiDir;
     std::vector<std::string> overrides;
 
     CLI::App app{"vantle-player: runs a game package headless"};
@@ -153,6 +154,8 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     app.add_option("--screen", screen, "Screen size WxH in pixels (default: " + defaultScreen + ", a portrait phone)")
         ->check(CheckScreenSize);
     app.add_option("--screenshot", screenshotFile, "Write a PNG of the last frame to FILE at exit");
+    app.add_option("--lua-api", luaApiDir,
+                   "Write the annotation files of the bound Lua API (for the Lua language server) into DIR, then quit");
     app.add_option("--device", deviceFile, "Device profile FILE.json (default: the package's device.json)")
         ->check(CLI::ExistingFile);
     app.add_option("--network", options.network,
@@ -177,6 +180,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     options.execFile = execFile;
     options.screenshotFile = screenshotFile;
     options.deviceFile = deviceFile;
+    options.luaApiDir = luaApiDir;
     for (const std::string& text : overrides) options.overrides.push_back(*ParseOverride(text));
     if (const auto size = ParseScreenSize(screen)) Engine::Screen::SetResolution(size->first, size->second);
     return options;

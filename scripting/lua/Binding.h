@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scripting/lua/ClassRegistry.h"
+#include "scripting/lua/LuaTypeName.h"
 #include "scripting/lua/ObjectStack.h"
 #include "scripting/lua/Stack.h"
 #include "scripting/lua/ValueStack.h"
@@ -33,6 +34,10 @@ template <typename T>
 struct IsOut : std::false_type {};
 template <typename T>
 struct IsOut<Out<T>> : std::true_type {};
+template <typename T>
+struct IsParams : std::false_type {};
+template <typename T>
+struct IsParams<Params<T>> : std::true_type {};
 
 // ---- argument kinds ----------------------------------------------------------------------
 
@@ -360,6 +365,64 @@ int StaticGet(lua_State* L) {
 template <auto Setter>
 int StaticSet(lua_State* L) {
     return Guarded<&StaticSetUnguarded<Setter>>(L);
+}
+
+// ---- what the API reference says --------------------------------------------------------
+
+// A parameter as Lua passes it: the state is no argument, an out-parameter only a result, a
+// ref-parameter both.
+template <typename P>
+void DescribeArg(Signature& s) {
+    using D = std::decay_t<P>;
+    if constexpr (std::is_same_v<D, lua_State*>) {
+        return;
+    } else if constexpr (IsOut<D>::value) {
+        s.results.push_back(LuaTypeNameOf<decltype(D::value)>());
+    } else if constexpr (IsParams<D>::value) {
+        s.params.push_back("..." + LuaTypeNameOf<typename decltype(D::values)::value_type>());
+    } else {
+        s.params.push_back(LuaTypeNameOf<D>());
+        if constexpr (Arg<P>::kReturns) s.results.push_back(LuaTypeNameOf<D>());
+    }
+}
+
+template <typename Args, std::size_t... I>
+void DescribeArgs(Signature& s, std::size_t skip, std::index_sequence<I...>) {
+    ((I >= skip ? DescribeArg<std::tuple_element_t<I, Args>>(s) : void()), ...);
+}
+
+// Fn as Dispatch<Instance, Fn> calls it: a free function bound as a method takes self first.
+template <bool Instance, auto Fn>
+Signature Describe() {
+    using Traits = FnTraits<decltype(Fn)>;
+    using Args = typename Traits::Args;
+    Signature s;
+    if constexpr (!std::is_void_v<typename Traits::Ret>) s.results.push_back(LuaTypeNameOf<typename Traits::Ret>());
+    DescribeArgs<Args>(s, Instance && !Traits::kMember ? 1 : 0, std::make_index_sequence<std::tuple_size_v<Args>>{});
+    return s;
+}
+
+template <bool Instance, auto... Fns>
+MemberTypes DescribeOverloads() {
+    return {{Describe<Instance, Fns>()...}, {}};
+}
+
+template <typename T, auto Getter>
+MemberTypes DescribeProperty() {
+    if constexpr (std::is_member_object_pointer_v<decltype(Getter)>) {
+        return {{}, LuaTypeNameOf<decltype(std::declval<T*>()->*Getter)>()};
+    } else {
+        return {{}, LuaTypeNameOf<typename FnTraits<decltype(Getter)>::Ret>()};
+    }
+}
+
+template <auto Getter>
+MemberTypes DescribeStaticProperty() {
+    if constexpr (std::is_pointer_v<decltype(Getter)> && !std::is_function_v<std::remove_pointer_t<decltype(Getter)>>) {
+        return {{}, LuaTypeNameOf<decltype(*Getter)>()};
+    } else {
+        return {{}, LuaTypeNameOf<typename FnTraits<decltype(Getter)>::Ret>()};
+    }
 }
 
 }  // namespace binding

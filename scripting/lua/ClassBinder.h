@@ -59,12 +59,14 @@ public:
     template <auto... Fns>
     ClassBinder& Method(const char* name) {
         binding::AddFunction(L_, cls_->methods, name, &binding::Dispatch<true, Fns...>, true);
+        cls_->Record({name, MemberKind::Method, false, &binding::DescribeOverloads<true, Fns...>});
         return *this;
     }
 
     template <auto... Fns>
     ClassBinder& StaticMethod(const char* name) {
         binding::AddFunction(L_, cls_->classTable, name, &binding::Dispatch<false, Fns...>, true);
+        cls_->Record({name, MemberKind::StaticMethod, false, &binding::DescribeOverloads<false, Fns...>});
         return *this;
     }
 
@@ -76,6 +78,8 @@ public:
         if constexpr (!std::is_null_pointer_v<decltype(Setter)>) {
             binding::AddFunction(L_, cls_->setters, name, &binding::Set<T, Setter>, false);
         }
+        cls_->Record({name, MemberKind::Property, !std::is_null_pointer_v<decltype(Setter)>,
+                      &binding::DescribeProperty<T, Getter>});
         return *this;
     }
 
@@ -91,6 +95,8 @@ public:
         if constexpr (!std::is_null_pointer_v<decltype(Setter)>) {
             binding::AddFunction(L_, cls_->staticSetters, name, &binding::StaticSet<Setter>, false);
         }
+        cls_->Record({name, MemberKind::StaticProperty, !std::is_null_pointer_v<decltype(Setter)>,
+                      &binding::DescribeStaticProperty<Getter>});
         return *this;
     }
 
@@ -103,6 +109,7 @@ public:
     template <typename... Signatures>
     ClassBinder& Constructor() {
         binding::SetConstructor(L_, *cls_, &binding::Dispatch<false, Make<Signatures>...>);
+        cls_->Record({"New", MemberKind::Constructor, false, &binding::DescribeOverloads<false, Make<Signatures>...>});
         return *this;
     }
 
@@ -111,11 +118,13 @@ public:
     template <auto... Factories>
     ClassBinder& Factory() {
         binding::SetConstructor(L_, *cls_, &binding::Dispatch<false, Factories...>);
+        cls_->Record({"New", MemberKind::Constructor, false, &binding::DescribeOverloads<false, Factories...>});
         return *this;
     }
 
     ClassBinder& Constant(const char* name, lua_Integer value) {
         binding::AddConstant(L_, *cls_, name, value);
+        cls_->Record({name, MemberKind::Constant, false, [] { return MemberTypes{{}, "integer"}; }});
         return *this;
     }
 

@@ -1,5 +1,7 @@
 #include "scripting/lua/ClassRegistry.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/StackTrace.h"
@@ -11,6 +13,16 @@ bool ClassInfo::IsA(const ClassInfo* other) const {
         if (c == other) return true;
     }
     return false;
+}
+
+void ClassInfo::Record(MemberInfo member) {
+    for (MemberInfo& known : members) {
+        if (known.name == member.name && known.kind == member.kind) {
+            known = std::move(member);
+            return;
+        }
+    }
+    members.push_back(std::move(member));
 }
 
 bool Box::isAlive() const {
@@ -45,6 +57,14 @@ int ClassRegistry::Gc(lua_State* L) {
         box->~Box();
     }
     return 0;
+}
+
+std::vector<const ClassInfo*> ClassRegistry::All() const {
+    std::vector<const ClassInfo*> out;
+    out.reserve(byType_.size());
+    for (const auto& [type, cls] : byType_) out.push_back(cls.get());
+    std::sort(out.begin(), out.end(), [](const ClassInfo* a, const ClassInfo* b) { return a->fullName < b->fullName; });
+    return out;
 }
 
 std::vector<ClassInfo*> ClassRegistry::DerivedFrom(const ClassInfo& base) const {

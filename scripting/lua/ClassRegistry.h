@@ -27,6 +27,29 @@ enum class Ownership : std::uint8_t {
     Lent,      // lent for the length of one call (event data): stale once the call returned
 };
 
+// One overload of a bound function as Lua sees it: parameter and result types in the language
+// server's notation (see LuaTypeName); a rest parameter's type starts with "...".
+struct Signature {
+    std::vector<std::string> params;
+    std::vector<std::string> results;
+};
+
+// What the API reference says about a member. Worked out only when asked (types()), so that
+// binding a class costs no more than storing the member's name.
+struct MemberTypes {
+    std::vector<Signature> overloads;  // methods, static methods, constructors
+    std::string type;                  // properties and constants
+};
+
+enum class MemberKind : std::uint8_t { Method, StaticMethod, Property, StaticProperty, Constructor, Constant };
+
+struct MemberInfo {
+    std::string name;
+    MemberKind kind = MemberKind::Method;
+    bool writable = false;  // properties
+    MemberTypes (*types)() = nullptr;
+};
+
 struct ClassInfo {
     std::string fullName;   // "Engine.GameObject"
     std::string shortName;  // "GameObject"
@@ -43,7 +66,10 @@ struct ClassInfo {
     int setters = LUA_NOREF;                              // name -> C function(self, key, value)
     int staticGetters = LUA_NOREF;
     int staticSetters = LUA_NOREF;
+    std::vector<MemberInfo> members;  // as bound on this class, not inherited; in binding order
 
+    // Records a member; one bound again under the same name and kind replaces its record.
+    void Record(MemberInfo member);
     bool IsA(const ClassInfo* other) const;
 };
 
@@ -70,6 +96,8 @@ public:
     ClassInfo& Declare(std::type_index type, std::string fullName);
     const ClassInfo* Find(std::type_index type) const;
     const ClassInfo* FindByName(std::string_view fullName) const;
+    // Every bound class, by full name.
+    std::vector<const ClassInfo*> All() const;
     // The bound classes that derive from base, directly or not.
     std::vector<ClassInfo*> DerivedFrom(const ClassInfo& base) const;
 

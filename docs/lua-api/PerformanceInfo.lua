@@ -1,0 +1,6 @@
+---@meta
+-- Generated from the player's bindings by `vantle-player --lua-api docs/lua-api`; do not edit.
+
+---@class CS.PerformanceInfo: CS.Engine.Behaviour
+---@field fpsOnly boolean
+CS.PerformanceInfo = {}
