@@ -27,6 +27,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/FileSink.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/NetworkReachabilityProbe.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -282,6 +283,11 @@ int PlayerHost::Run() {
         return kFailure;
     }
     ProjectConfig::Seal();
+    std::unique_ptr<Engine::FrameBuffer> drawn;
+    if (options_.drawFrames) {
+        drawn = std::make_unique<Engine::FrameBuffer>(Engine::Screen::width(), Engine::Screen::height());
+        runtime.lateStep().Add([&drawn] { Engine::SoftwareRenderer::Render(*drawn); });
+    }
     runtime.Run(options_.frames, options_.seconds);
     const bool shotFailed = !WriteScreenshot();
     const bool bootFailed = boot->failed() || shotFailed;

@@ -154,6 +154,8 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv, int& ex
     app.add_option("--screen", screen, "Screen size WxH in pixels (default: " + defaultScreen + ", a portrait phone)")
         ->check(CheckScreenSize);
     app.add_option("--screenshot", screenshotFile, "Write a PNG of the last frame to FILE at exit");
+    app.add_flag("--draw-frames", options.drawFrames,
+                 "Draw every frame as --screenshot would, without writing it (for frame-time measurements)");
     app.add_option("--lua-api", luaApiDir,
                    "Write the annotation files of the bound Lua API (for the Lua language server) into DIR, then quit");
     app.add_option("--device", deviceFile, "Device profile FILE.json (default: the package's device.json)")

@@ -23,6 +23,7 @@ struct PlayerOptions {
     std::filesystem::path deviceFile;      // the device profile; empty: the package's device.json
     std::string network = "auto";          // Application.internetReachability: auto (probed), none, carrier, lan
     std::vector<SettingOverride> overrides;  // --set: package settings changed for this run
+    bool drawFrames = false;                 // --draw-frames: the renderer draws every frame
     std::filesystem::path luaApiDir;         // --lua-api: write the Lua API reference there and quit
 
     // Parses argv. On --help or a bad option returns nullopt with exitCode set (0 for help).
