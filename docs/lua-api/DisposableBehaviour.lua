@@ -3,3 +3,5 @@
 
 ---@class CS.DisposableBehaviour: CS.Engine.Behaviour
 CS.DisposableBehaviour = {}
+
+function CS.DisposableBehaviour:LuaDispose() end

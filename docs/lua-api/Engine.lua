@@ -1,6 +1,23 @@
 ---@meta
 -- Generated from the player's bindings by `vantle-player --lua-api docs/lua-api`; do not edit.
 
+---@class CS.Engine.Animator: CS.Engine.Behaviour
+---@field currentStateName string read-only
+---@field speed number
+CS.Engine.Animator = {}
+
+---@param a1 string
+function CS.Engine.Animator:Play(a1) end
+
+---@param a1 string
+---@param a2 number
+---@param a3 string?
+function CS.Engine.Animator:AddState(a1, a2, a3) end
+
+---@param a1 string
+---@return boolean
+function CS.Engine.Animator:HasState(a1) end
+
 ---@class CS.Engine.Application
 ---@field isPlaying boolean read-only (static)
 ---@field persistentDataPath string read-only (static)
@@ -12,6 +29,9 @@
 CS.Engine.Application = {}
 
 function CS.Engine.Application.Quit() end
+
+---@param a1 string
+function CS.Engine.Application.OpenURL(a1) end
 
 ---@class CS.Engine.AsyncOperation
 ---@field isDone boolean read-only
@@ -62,6 +82,7 @@ function CS.Engine.BoxCollider2D:AttachSprite(a1) end
 ---@field depth number
 ---@field pixelWidth integer read-only
 ---@field pixelHeight integer read-only
+---@field targetTexture CS.Engine.RenderTexture
 CS.Engine.Camera = {}
 
 ---@param a1 CS.Engine.Vector3
@@ -121,6 +142,14 @@ CS.Engine.Component = {}
 ---@param a1 any
 ---@return CS.Engine.Component
 function CS.Engine.Component:GetComponent(a1) end
+
+---@param a1 string?
+---@return any
+function CS.Engine.Component:GetLuaTable(a1) end
+
+---@param a1 string
+---@return CS.Engine.Object
+function CS.Engine.Component:GetRef(a1) end
 
 function CS.Engine.Component:RemoveSelf() end
 
@@ -254,6 +283,14 @@ function CS.Engine.GameObject.Find(a1) end
 ---@return CS.Engine.GameObject
 function CS.Engine.GameObject.FindWithTag(a1) end
 
+---@param a1 string?
+---@return any
+function CS.Engine.GameObject:GetLuaTable(a1) end
+
+---@param a1 string
+---@return CS.Engine.Object
+function CS.Engine.GameObject:GetRef(a1) end
+
 function CS.Engine.GameObject:RemoveSelf() end
 
 ---@param a1 number
@@ -276,6 +313,13 @@ function CS.Engine.GameObject:RemoveChildren() end
 CS.Engine.Graphic = {}
 
 function CS.Engine.Graphic:SetAllDirty() end
+
+---@class CS.Engine.Graphics
+CS.Engine.Graphics = {}
+
+---@param a1 CS.Engine.Texture2D
+---@param a2 CS.Engine.RenderTexture
+function CS.Engine.Graphics.Blit(a1, a2) end
 
 ---@class CS.Engine.Image: CS.Engine.Graphic
 ---@field sprite CS.Engine.Sprite
@@ -341,6 +385,20 @@ function CS.Engine.Object.DontDestroyOnLoad(a1) end
 ---@param a2 CS.Engine.Transform?
 ---@return CS.Engine.GameObject
 function CS.Engine.Object.Instantiate(a1, a2) end
+
+---@class CS.Engine.ParticleSystem: CS.Engine.Behaviour
+---@field isPlaying boolean read-only
+---@field particleCount integer read-only
+CS.Engine.ParticleSystem = {}
+
+function CS.Engine.ParticleSystem:Play() end
+
+function CS.Engine.ParticleSystem:Stop() end
+
+function CS.Engine.ParticleSystem:Clear() end
+
+---@return boolean
+function CS.Engine.ParticleSystem:IsAlive() end
 
 ---@class CS.Engine.Physics
 ---@field DefaultRaycastLayers integer constant
@@ -517,6 +575,23 @@ function CS.Engine.RectTransform:SetAnchoredPosX(a1) end
 
 ---@param a1 number
 function CS.Engine.RectTransform:SetAnchoredPosY(a1) end
+
+---@class CS.Engine.RenderTexture
+---@field width integer read-only
+---@field height integer read-only
+---@field depth integer read-only
+---@field colorBuffer CS.Engine.Texture2D read-only
+---@field active CS.Engine.RenderTexture (static)
+CS.Engine.RenderTexture = {}
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 integer?
+---@return CS.Engine.RenderTexture
+function CS.Engine.RenderTexture.GetTemporary(a1, a2, a3) end
+
+---@param a1 CS.Engine.RenderTexture
+function CS.Engine.RenderTexture.ReleaseTemporary(a1) end
 
 ---@class CS.Engine.RichText: CS.Engine.Text
 ---@field fontAsset CS.Engine.RichTextFontAsset read-only

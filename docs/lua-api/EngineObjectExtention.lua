@@ -76,3 +76,19 @@ function CS.EngineObjectExtention.DORotateToPoint(a1, a2, a3, a4) end
 
 ---@param a1 CS.Engine.ScrollRect
 function CS.EngineObjectExtention.StopDragMove(a1) end
+
+---@param a1 CS.Engine.Object
+---@return boolean
+function CS.EngineObjectExtention.IsNull(a1) end
+
+---@param a1 CS.Engine.GameObject
+---@param a2 string?
+---@return any
+---@overload fun(a1: CS.Engine.Component, a2: string?): any
+function CS.EngineObjectExtention.GetLuaTable(a1, a2) end
+
+---@param a1 CS.Engine.GameObject
+---@param a2 string
+---@return CS.Engine.Object
+---@overload fun(a1: CS.Engine.Component, a2: string): CS.Engine.Object
+function CS.EngineObjectExtention.GetRef(a1, a2) end

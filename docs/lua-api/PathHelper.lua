@@ -3,3 +3,13 @@
 
 ---@class CS.PathHelper
 CS.PathHelper = {}
+
+---@return string
+function CS.PathHelper.GetWritablePath() end
+
+---@return string
+function CS.PathHelper.GetCdnPath() end
+
+---@param a1 string
+---@return string
+function CS.PathHelper.GetExtension(a1) end
