@@ -831,6 +831,14 @@ function CS.Engine.SpriteAtlas:GetSprite(a1) end
 ---@return CS.Engine.Sprite[]
 function CS.Engine.SpriteAtlas:GetSprites() end
 
+---@class CS.Engine.SpriteAtlasManager
+CS.Engine.SpriteAtlasManager = {}
+
+---@param a1 string
+---@param a2 string
+---@param a3 function
+function CS.Engine.SpriteAtlasManager.GetSprite(a1, a2, a3) end
+
 ---@class CS.Engine.SystemInfo
 ---@field deviceModel string read-only (static)
 ---@field deviceUniqueIdentifier string read-only (static)
