@@ -1,8 +1,9 @@
 #!/bin/sh
 # The player in test mode driven by scripts/testing-driver over 127.0.0.1: PLAYER DRIVER PORT DATA
+# (the player runs until this script ends, so a slow machine cannot end it between two requests)
 player=$1 driver=$2 port=$3 data=$4
 s="python3 $driver --server http://127.0.0.1:$port"
-"$player" --test-mode --set testing.port="$port" --fps 60 --frames 900 --data-dir "$data" >"$data.log" 2>&1 &
+"$player" --test-mode --set testing.port="$port" --fps 60 --seconds 60 --data-dir "$data" >"$data.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 for i in $(seq 50); do $s ping >/dev/null 2>&1 && break; sleep 0.1; done
