@@ -352,7 +352,7 @@ void BindLuaHostEngine(Scripting::LuaEnv& env) {
         AddObjectExtensions(binder);
     };
     Scripting::BindEngine(env, extensions);
-    BindObjectExtensions(env);
+    AddObjectExtensions(env);
 }
 
 void BindLuaHost(Scripting::LuaEnv& env) {

@@ -72,7 +72,7 @@ void AddObjectExtensions(ClassBinder<Engine::Component>& binder) {
     AddSceneObjectMembers(binder);
 }
 
-void BindObjectExtensions(Scripting::LuaEnv& env) {
+void AddObjectExtensions(Scripting::LuaEnv& env) {
     ClassBinder<Engine::Transform>(env, "Engine.Transform")
         .Method<&RemoveChildrenOfTransform>("RemoveChildren")
         .Method<&SetTransformOf>("SetTransform")

@@ -11,6 +11,7 @@ class GameObject;
 // (run from the engine binding's hooks, so every component class inherits them), and of
 // transforms, texts, textures, scroll views and 2D boxes (after the engine is bound); and all
 // of them as static functions under CS.EngineObjectExtention.
+// One part of BindLuaHost; not a binder of its own.
 void AddObjectExtensions(Scripting::ClassBinder<Engine::GameObject>& binder);
 void AddObjectExtensions(Scripting::ClassBinder<Engine::Component>& binder);
-void BindObjectExtensions(Scripting::LuaEnv& env);
+void AddObjectExtensions(Scripting::LuaEnv& env);

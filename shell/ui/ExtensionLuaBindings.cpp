@@ -141,7 +141,7 @@ void BindPointerFeed(Scripting::LuaEnv& env) {
 
 }  // namespace
 
-void BindUiExtensions(Scripting::LuaEnv& env) {
+void AddUiExtensions(Scripting::LuaEnv& env) {
     BindTransformExt(env);
     BindPageScrollRect(env);
     ClassBinder<RaycastWithHit>(env, "RaycastWithHit")

@@ -8,4 +8,5 @@ class LuaEnv;
 // as extension methods of every transform (and under CS.TransformExt), CS.RaycastWithHit,
 // CS.MultiKeyDictionary (string keys and values) and the pointer feed of the device input
 // that drives them from a script (CS.Engine.DeviceInput).
-void BindUiExtensions(Scripting::LuaEnv& env);
+// One part of BindUi, which the player registers; not a binder of its own.
+void AddUiExtensions(Scripting::LuaEnv& env);

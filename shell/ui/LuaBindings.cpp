@@ -32,6 +32,6 @@ void BindUi(Scripting::LuaEnv& env) {
         .StaticProperty<&StandardWidth>("STANDARD_WIDTH")
         .StaticProperty<&StandardHeight>("STANDARD_HEIGHT")
         .StaticProperty<&StandardRatio>("STANDARD_RATIO");
-    BindUiExtensions(env);
-    BindUiWidgets(env);
+    AddUiExtensions(env);
+    AddUiWidgets(env);
 }

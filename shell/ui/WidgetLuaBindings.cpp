@@ -230,7 +230,7 @@ void BindSmallWidgets(Scripting::LuaEnv& env) {
 
 }  // namespace
 
-void BindUiWidgets(Scripting::LuaEnv& env) {
+void AddUiWidgets(Scripting::LuaEnv& env) {
     BindMeshEffects(env);
     BindCulling(env);
     BindMovers(env);

@@ -8,4 +8,5 @@ class LuaEnv;
 // TextureBlender, GraphicHelper, the culling controllers, BezierConfig and BezierMove2D (with the
 // EBezierPosType and EBezierEaseType enums), ElementEffectPlayer, NewDayEffect (its game text
 // source), DestroySceneObject, Rotate, HyperLinkRichText and ButtonSizeFitter.
-void BindUiWidgets(Scripting::LuaEnv& env);
+// One part of BindUi, which the player registers; not a binder of its own.
+void AddUiWidgets(Scripting::LuaEnv& env);
