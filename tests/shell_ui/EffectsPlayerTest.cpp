@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <functional>
@@ -9,6 +8,7 @@
 
 #include "engine/assets/ImageCodec.h"
 #include "engine/core/FileUtil.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 // The demo's effects screen in the built player: outlined and gradient text, a second camera in a
@@ -62,26 +62,15 @@ bool Teal(Rgb c) {
 
 class EffectsPlayerTest : public ::testing::Test {
 protected:
-    struct Run {
-        int exitCode = -1;
-        std::string output;
-    };
-
-    Run Player(const std::string& env, const std::string& script, const std::string& screenshot) {
+    vantle::test::CommandResult Player(const std::string& env, const std::string& script,
+                                       const std::string& screenshot) {
         const std::string package = std::string(VANTLE_PLAYER_DIR) + "/package";
         const std::string command =
             env + " " + std::string(VANTLE_PLAYER_DIR) + "/vantle-player --package '" + package +
             "' --data-dir '" + (temp_ / "data").string() +
             "' --screen 360x640 --boot-scene Effects --seconds 20 --exec '" + package + "/Scripts/Exec/" +
-            script + "' --screenshot '" + screenshot + "' 2>&1";
-        Run result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+            script + "' --screenshot '" + screenshot + "'";
+        return vantle::test::RunCommand(command);
     }
 
     vantle::test::TempDir temp_;
@@ -89,7 +78,7 @@ protected:
 
 TEST_F(EffectsPlayerTest, OutlineGradientLinkCameraViewAndAMergeEffect) {
     const std::string file = (temp_ / "effects.png").string();
-    const Run run = Player("", "effects.lua", file);
+    const vantle::test::CommandResult run = Player("", "effects.lua", file);
     ASSERT_EQ(0, run.exitCode) << run.output;
     EXPECT_THAT(run.output, HasSubstr("[EffectsDrive] camera view true"));
     EXPECT_THAT(run.output, HasSubstr("[EffectsDrive] merged"));

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <span>
@@ -8,6 +7,7 @@
 
 #include "engine/assets/ImageCodec.h"
 #include "engine/core/FileUtil.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 // The demo's level map in the built player: a scripted swipe through the device input pages it,
@@ -46,27 +46,15 @@ bool Backdrop(Rgb c) {
 // Across the map's bottom band, outside it on the left, then inside near both edges.
 constexpr int kBand = 505, kOutside = 20, kLeft = 60, kRight = 250;
 
-struct PlayerRun {
-    int exitCode = -1;
-    std::string output;
-};
-
 class LevelMapPlayerTest : public ::testing::Test {
 protected:
-    PlayerRun Player(const std::string& script, const std::string& screenshot) {
+    vantle::test::CommandResult Player(const std::string& script, const std::string& screenshot) {
         const std::string package = std::string(VANTLE_PLAYER_DIR) + "/package";
         const std::string command =
             std::string(VANTLE_PLAYER_DIR) + "/vantle-player --package '" + package + "' --data-dir '" +
             (temp_ / "data").string() + "' --screen 360x640 --boot-scene LevelMap --seconds 20 --exec '" +
-            package + "/Scripts/Exec/" + script + "' --screenshot '" + screenshot + "' 2>&1";
-        PlayerRun result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+            package + "/Scripts/Exec/" + script + "' --screenshot '" + screenshot + "'";
+        return vantle::test::RunCommand(command);
     }
 
     vantle::test::TempDir temp_;
@@ -74,7 +62,7 @@ protected:
 
 TEST_F(LevelMapPlayerTest, ASwipeTurnsToTheNextWorldAndComesToRestOnIt) {
     const std::string shot = (temp_ / "rest.png").string();
-    const PlayerRun run = Player("level_map_rest.lua", shot);
+    const vantle::test::CommandResult run = Player("level_map_rest.lua", shot);
     ASSERT_EQ(0, run.exitCode) << run.output;
     EXPECT_THAT(run.output, HasSubstr("[LevelMap] released: position"));
     EXPECT_THAT(run.output, HasSubstr("target page 2"));
@@ -87,7 +75,7 @@ TEST_F(LevelMapPlayerTest, ASwipeTurnsToTheNextWorldAndComesToRestOnIt) {
 
 TEST_F(LevelMapPlayerTest, MidGlideTheMaskCutsBothWorlds) {
     const std::string shot = (temp_ / "glide.png").string();
-    const PlayerRun run = Player("level_map_glide.lua", shot);
+    const vantle::test::CommandResult run = Player("level_map_glide.lua", shot);
     ASSERT_EQ(0, run.exitCode) << run.output;
     EXPECT_THAT(run.output, HasSubstr("[LevelMap] mid-glide: position 0.1"));
     // The end of world 1 and the start of world 2 side by side, nothing of either outside.
