@@ -16,28 +16,10 @@
 #include "shell/startup/PackageSettings.h"
 #include "shell/startup/ProjectConfig.h"
 #include "shell/testing/ClickMarker.h"
+#include "shell/testing/TestFolderPath.h"
+#include "shell/testing/TestingRequest.h"
 
 namespace {
-
-// Relative, without a ".." component, and not empty: it stays inside the test folder.
-bool IsSafeRelativePath(const std::string& relative) {
-    const std::filesystem::path path(relative);
-    if (relative.empty() || path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
-    for (const auto& part : path) {
-        if (part == "..") return false;
-    }
-    return true;
-}
-
-std::shared_ptr<HttpListenerContext> ContextOf(const httplib::Request& request) {
-    std::map<std::string, std::string> headers;
-    for (const auto& [name, value] : request.headers) {
-        std::string lower = name;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        headers[lower] = value;
-    }
-    return std::make_shared<HttpListenerContext>(request.method, request.path, std::move(headers), request.body);
-}
 
 void Answer(const HttpListenerContext& context, httplib::Response& response) {
     response.status = context.status();
@@ -75,7 +57,9 @@ void AutoTestingServer::StartListening() {
     const int workers = std::max(concurrentCount, 1);
     listener_->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<std::size_t>(workers)); };
     const auto serve = [this](const httplib::Request& request, httplib::Response& response) {
-        auto context = ContextOf(request);
+        auto context = TestingRequest::ContextOf(request.method, request.path,
+                                                 TestingRequest::Headers(request.headers.begin(), request.headers.end()),
+                                                 request.body, allowedOrigins_);
         if (!Enqueue(context)) {
             response.status = 504;
             response.set_content("No answer from the game in time.", "text/plain");
@@ -99,23 +83,11 @@ void AutoTestingServer::StartListening() {
 }
 
 bool AutoTestingServer::Enqueue(const std::shared_ptr<HttpListenerContext>& context) {
-    const std::string origin = context->header("origin");
-    if (const std::string allow = AllowOriginFor(origin, allowedOrigins_); !allow.empty()) {
-        context->SetResponseHeader("Access-Control-Allow-Origin", allow);
-    }
-    context->SetResponseHeader("Access-Control-Allow-Headers", kAllowHeaders);
-    context->SetResponseHeader("Access-Control-Allow-Credentials", "true");
-    context->SetResponseHeader("Access-Control-Allow-Methods", "GET, POST, DELETE, PUT, OPTIONS");
     {
         std::lock_guard lock(queueMutex_);
         m_httpListenerContextQueue.push_back(context);
     }
     return context->WaitClosed(kAnswerTimeoutMs);
-}
-
-std::string AutoTestingServer::AllowOriginFor(const std::string& origin, const std::vector<std::string>& allowed) {
-    if (origin.empty()) return "*";
-    return std::find(allowed.begin(), allowed.end(), origin) != allowed.end() ? origin : std::string();
 }
 
 void AutoTestingServer::Update() {
@@ -190,7 +162,9 @@ bool AutoTestingServer::StopReplay() { return TestInput::OVInputManager::Instanc
 void AutoTestingServer::ClearReplayActions() { TestInput::OVInputManager::Instance().ClearReplayActions(); }
 
 bool AutoTestingServer::DownloadFile(const std::string& url, const std::string& fileSaveRelativePath) {
-    if (!IsSafeRelativePath(fileSaveRelativePath)) {
+    const auto target = TestFolderPath::Resolve(std::filesystem::path(PathHelper::GetWritablePath()) / "AutoTesting",
+                                                fileSaveRelativePath);
+    if (!target) {
         Engine::Debug::LogError("[WebServer] refused download path: " + fileSaveRelativePath);
         return false;
     }
@@ -199,9 +173,7 @@ bool AutoTestingServer::DownloadFile(const std::string& url, const std::string& 
     NetLib::GeneralHttpRequest* request = net->CreateGeneralHttpRequest(url, "GET", defaultTimeOutMs, 1);
     request->SetHeader("Accept-Encoding", std::string("gzip, deflate"));
     request->SetHeader("Content-Type", std::string("application/octet-stream"));
-    const std::filesystem::path target = std::filesystem::path(PathHelper::GetWritablePath()) / "AutoTesting" /
-                                         fileSaveRelativePath;
-    request->SetCallback([request, target] {
+    request->SetCallback([request, target = *target] {
         if (request->Rcode != NetLib::ResultCode::Succeeded) return;
         const auto bytes = request->RespBody.content();
         std::error_code ignored;

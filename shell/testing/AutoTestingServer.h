@@ -25,9 +25,6 @@ class AutoTestingServer final : public Orvane::SingletonInSceneDontDestroy<AutoT
 public:
     using Handler = std::function<bool(std::shared_ptr<HttpListenerContext>)>;
 
-    static constexpr const char* kAllowHeaders =
-        "Content-Type,X-CAF-Authorization-Token,sessionToken,X-TOKEN,customercoderoute,authorization,conntectionid,"
-        "Cookie";
     // How long a worker waits for the main thread to answer before giving up with 504.
     static constexpr int kAnswerTimeoutMs = 30000;
 
@@ -50,8 +47,8 @@ public:
     bool StopReplay();
     void ClearReplayActions();
 
-    // Fetches url into writableFilePath + fileSaveRelativePath; a path that is absolute or has a
-    // ".." component is refused. Returns whether the download was started.
+    // Fetches url into writableFilePath + fileSaveRelativePath; a name that would not stay inside
+    // that folder (TestFolderPath) is refused. Returns whether the download was started.
     bool DownloadFile(const std::string& url, const std::string& fileSaveRelativePath);
 
     void ShowClickPoint(const std::string& eventJson);
@@ -60,8 +57,6 @@ public:
     bool anyKey() const { return anyKey_; }
     void SetAnyKey(bool down) { anyKey_ = down; }
     bool listening() const { return listening_; }
-    // The "Access-Control-Allow-Origin" value for a request origin; empty: no header.
-    static std::string AllowOriginFor(const std::string& origin, const std::vector<std::string>& allowed);
 
     int concurrentCount = 20;
     unsigned int defaultTimeOutMs = 20000;

@@ -3,14 +3,11 @@
 // scripts/faults runs the whole matrix (VANTLE_FAULT_MATRIX=1) and prints the table.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 
 #include "tests/bundles/ContentFixture.h"
+#include "tests/faults/CdnFault.h"
 #include "tests/faults/FaultTable.h"
 
 namespace vantle::test {
@@ -20,36 +17,10 @@ namespace fs = std::filesystem;
 
 const char* const kCatalogPath = "/1.0.1/catalog_1.0.0.json";
 
-// What the server plays for each fault name. "wrong length" is no knob: the served file grows.
-DevServer::PathFault FaultNamed(const std::string& name, bool once) {
-    const int times = once ? 1 : -1;
-    static const std::map<std::string, DevServer::PathFault> faults = {
-        {"404", {.status = 404}},
-        {"5xx", {.status = 503}},
-        {"time-out", {.delaySeconds = 1.5}},
-        {"reset", {.reset = true}},
-        {"truncated", {.truncateAfter = 100}},
-        {"wrong bytes", {.corrupt = true}},
-        {"wrong length", {}},
-        {"slow drip", {.stallAfter = 100, .stallSeconds = 1.5}},
-    };
-    const auto found = faults.find(name);
-    if (found == faults.end()) throw std::runtime_error("no such fault: " + name);
-    DevServer::PathFault fault = found->second;
-    fault.times = times;
-    return fault;
-}
-
 class FaultMatrixTest : public ContentFixture, public ::testing::WithParamInterface<FaultRow> {
 protected:
-    // Plays the fault on the server path; "wrong length" appends to the served file.
     void Play(const std::string& serverPath, bool once) {
-        const FaultRow& row = GetParam();
-        if (row.fault == "wrong length") {
-            std::ofstream(output_ / serverPath.substr(1), std::ios::binary | std::ios::app) << "extra bytes";
-            return;
-        }
-        server_->SetFault(serverPath, FaultNamed(row.fault, once));
+        CdnFault::Play(*server_, output_, serverPath, GetParam().fault, once);
     }
 
     std::string BundleOutcome() {
@@ -93,20 +64,13 @@ TEST_P(FaultMatrixTest, EndsAsTheTableSays) {
     EXPECT_EQ(seen, row.expected) << row.kind << "/" << row.fault;
 }
 
-std::string NameOf(const ::testing::TestParamInfo<FaultRow>& info) {
-    std::string name = info.param.kind + "_" + info.param.fault;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-}
+std::string NameOf(const ::testing::TestParamInfo<FaultRow>& info) { return FaultTable::TestNameOf(info.param); }
 
 std::vector<FaultRow> DownloadRows() {
     return FaultTable::OfKinds(FaultTable::Load(FAULTS_EXPECTED), {"bundle", "catalog"});
 }
 
-std::vector<FaultRow> MatrixRows() {
-    return std::getenv("VANTLE_FAULT_MATRIX") != nullptr ? DownloadRows() : std::vector<FaultRow>{};
-}
+std::vector<FaultRow> MatrixRows() { return FaultTable::WholeMatrixOnRequest(DownloadRows()); }
 
 INSTANTIATE_TEST_SUITE_P(Short, FaultMatrixTest,
                          ::testing::ValuesIn(FaultTable::FirstOfEachKind(DownloadRows())), NameOf);

@@ -1,6 +1,8 @@
 #include "tests/faults/FaultTable.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -42,6 +44,17 @@ std::vector<FaultRow> FaultTable::FirstOfEachKind(const std::vector<FaultRow>& r
     for (const FaultRow& row : rows)
         if (seen.insert(row.kind).second) first.push_back(row);
     return first;
+}
+
+std::vector<FaultRow> FaultTable::WholeMatrixOnRequest(const std::vector<FaultRow>& rows) {
+    return std::getenv("VANTLE_FAULT_MATRIX") != nullptr ? rows : std::vector<FaultRow>{};
+}
+
+std::string FaultTable::TestNameOf(const FaultRow& row) {
+    std::string name = row.kind + "_" + row.fault;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
 
 }  // namespace vantle::test

@@ -12,6 +12,7 @@
 #include "shell/startup/PackageSettings.h"
 #include "shell/startup/ProjectConfig.h"
 #include "shell/testing/AutoTestingServer.h"
+#include "shell/testing/TestFolderPath.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -119,6 +120,17 @@ TEST_F(AutoTestingServerTest, DownloadNamesCannotLeaveTheTestFolder) {
     StartServer(true, 19406);
     for (const char* bad : {"../escape.bin", "/etc/passwd", "a/../../b", ""}) {
         EXPECT_FALSE(server_->DownloadFile("http://127.0.0.1:1/x", bad)) << bad;
+    }
+}
+
+TEST(TestFolderPathTest, NamesStayInsideTheFolder) {
+    const std::filesystem::path folder = "/data/AutoTesting";
+    EXPECT_EQ(TestFolderPath::Resolve(folder, "shots/one.png"), folder / "shots/one.png");
+    EXPECT_EQ(TestFolderPath::Resolve(folder, "./a.bin"), folder / "./a.bin");
+    using namespace std::string_view_literals;
+    for (const std::string_view bad : {"../escape.bin"sv, "/etc/passwd"sv, "a/../../b"sv, ""sv, "."sv, "./."sv,
+                                       "a\0b"sv}) {
+        EXPECT_FALSE(TestFolderPath::Resolve(folder, bad)) << bad;
     }
 }
 

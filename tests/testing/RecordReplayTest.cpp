@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/assets/TextAsset.h"
+#include "scripting/lua/Stack.h"
+#include "shell/lua/LuaManager.h"
 #include "shell/testing/OVInputManager.h"
 #include "shell/testing/OVInputModule.h"
 #include "tests/engine_ui/UiFixture.h"
@@ -97,6 +102,44 @@ protected:
         return outcome;
     }
 
+    // The Lua side the driver talks to: the demo's "AutoTestingServer" script, reached through
+    // HostCallLuaMethod as in the game's entry script.
+    void StartLua() {
+        std::ifstream file(DEMO_LUA_DIR "/AutoTestingServer.lua");
+        std::stringstream source;
+        source << file.rdbuf();
+        ASSERT_FALSE(source.str().empty());
+        entry_ = std::make_shared<TextAsset>("LuaEntry", R"lua(
+function LuaUpdate() end
+function LuaFixedUpdate() end
+function LuaLateUpdate() end
+function LuaDestroy() end
+function LuaOnApplicationFocus() end
+function LuaOnApplicationPause() end
+function CreateLuaComponentByName() return nil end
+function HostCallLuaMethod(scriptName, funcName, argv)
+    return require(scriptName)[funcName](table.unpack(argv, 1, #argv))
+end
+function Awake() end
+)lua");
+        lua_ = GameObject::Create("[LuaManager]")->AddComponent<LuaManager>();
+        lua_->LuaEntry = entry_.get();
+        lua_->Initialize(std::make_shared<const LuaManager::LuaAssetsMap>(
+            LuaManager::LuaAssetsMap{{"Assets/Scripts/Lua/AutoTestingServer.lua.bytes", source.str()}}));
+    }
+
+    // What the replayer sent to the script's UpdateLog.
+    std::vector<std::string> DriverLog() {
+        lua_->luaEnv()->DoString("driverLog = require('AutoTestingServer').log", "test");
+        lua_State* L = lua_->luaEnv()->state();
+        lua_getglobal(L, "driverLog");
+        auto lines = Scripting::Stack<std::vector<std::string>>::Get(L, -1);
+        lua_pop(L, 1);
+        return lines;
+    }
+
+    std::shared_ptr<TextAsset> entry_;
+    LuaManager* lua_ = nullptr;
     Camera* camera_ = nullptr;
     Canvas* canvas_ = nullptr;
     int clicks_ = 0;
@@ -202,6 +245,39 @@ TEST_F(RecordReplayTest, ChangedItemIndexIsRefused) {
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->result);
     EXPECT_EQ(outcome->message, "Cannot find /UIRoot(Clone)/Canvas/Item3.");
+}
+
+// The missed target is retried every 2 s of game time (three times), stepped back to its press
+// once (UpdateLog tells the driver), retried three times more, then the replay ends: about 14 s
+// of the engine's clock, stepped here in tenths of a second.
+TEST_F(RecordReplayTest, StepBackIsReportedThroughUpdateLogThenTheReplayEnds) {
+    StartLua();
+    RectTransform* item = MakeBox("Item3", canvas_->transform(), {20, 20}, {40, 40});
+    item->gameObject()->AddComponent<Image>();
+    const auto gestures = Record([&] { Click({40, 40}); });
+    ASSERT_EQ(gestures.size(), 1u);
+    item->gameObject()->SetName("Item4");
+    const float start = Time::unscaledTime();
+    const auto outcome = Replay(Lines(gestures[0]), 0.1, 400);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->result);
+    EXPECT_EQ(outcome->message, "Cannot find /UIRoot(Clone)/Canvas/Item3.");
+    EXPECT_NEAR(Time::unscaledTime() - start, 14.0f, 1.0f);
+    EXPECT_EQ(DriverLog(), (std::vector<std::string>{"[WARNNING] Retry simulate event: id=1 !!!"}));
+    EXPECT_TRUE(Logged("[AutoTesting] [WARNNING] Retry simulate event: id=1 !!!"));
+}
+
+TEST_F(RecordReplayTest, RepairedPathIsReportedThroughUpdateLog) {
+    StartLua();
+    const auto gestures = Record([&] { Click({40, 40}); });
+    ASSERT_EQ(gestures.size(), 1u);
+    RectTransform* panel = MakeBox("Panel", canvas_->transform(), {0, 0}, {200, 100});
+    GameObject::Find("/UIRoot(Clone)/Canvas/Button")->transform()->SetParent(panel, false);
+    const auto outcome = Replay(Lines(gestures[0]), 0.1, 300);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->result) << outcome->message;
+    EXPECT_EQ(DriverLog(), (std::vector<std::string>{"[WARNNING] id=1 change path;\nbefore:/UIRoot(Clone)/Canvas/Button"
+                                                     "\nafter:/UIRoot(Clone)/Canvas/Panel/Button"}));
 }
 
 TEST(ComparePathTest, Cases) {
