@@ -50,14 +50,16 @@ const char* NameOf(NetLib::ResultCode code) {
 }
 
 // A loopback dev server with a file, a picture and a code archive.
-class DownloadFaultTest : public NetFixture, public ::testing::WithParamInterface<FaultRow> {
+class ShellDownloadFaultTest : public NetFixture, public ::testing::WithParamInterface<FaultRow> {
 protected:
-    DownloadFaultTest() : served_(temp_ / "served") {
+    ShellDownloadFaultTest() : served_(temp_ / "served") {
         std::string pattern(8000, '\0');
         for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>('a' + i % 23);
         WriteAll(served_ / "file.bin", pattern);
-        Engine::Texture2D picture(6, 3);
-        picture.SetPixel(0, 0, Engine::Color(1, 0, 0, 1));
+        // Noisy enough that its PNG is far longer than the 100 bytes a cut body brings.
+        Engine::Texture2D picture(24, 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) picture.SetPixel(x, y, Engine::Color(x / 24.0f, y / 24.0f, (x * y % 7) / 7.0f, 1));
         const auto png = picture.EncodeToPNG();
         WriteAll(served_ / "avatar.png", std::string(png.begin(), png.end()));
         WriteAll(temp_ / "code" / "Main.lua", "return {main = true}\n");
@@ -67,7 +69,7 @@ protected:
         server_ = std::make_unique<DevServer::ContentServer>(served_);
         EXPECT_TRUE(server_->Start());
     }
-    ~DownloadFaultTest() override {
+    ~ShellDownloadFaultTest() override {
         StopEngine();  // before the server stops
         server_->Stop();
     }
@@ -148,7 +150,7 @@ protected:
     std::unique_ptr<DevServer::ContentServer> server_;
 };
 
-TEST_P(DownloadFaultTest, EndsAsTheTableSays) {
+TEST_P(ShellDownloadFaultTest, EndsAsTheTableSays) {
     const FaultRow& row = GetParam();
     const std::string seen = row.kind == "file" ? FileOutcome() : row.kind == "picture" ? PictureOutcome() : LuaZipOutcome();
     std::printf("fault\t%s/%s\t%s\t%s\t1\n", row.kind.c_str(), row.fault.c_str(), row.expected.c_str(), seen.c_str());
@@ -159,10 +161,10 @@ std::string TestName(const ::testing::TestParamInfo<FaultRow>& info) { return Fa
 
 std::vector<FaultRow> Rows() { return FaultTable::OfKinds(FaultTable::Load(FAULTS_EXPECTED), {"file", "picture", "lua zip"}); }
 
-INSTANTIATE_TEST_SUITE_P(Short, DownloadFaultTest, ::testing::ValuesIn(FaultTable::FirstOfEachKind(Rows())), TestName);
-INSTANTIATE_TEST_SUITE_P(Matrix, DownloadFaultTest, ::testing::ValuesIn(FaultTable::WholeMatrixOnRequest(Rows())),
+INSTANTIATE_TEST_SUITE_P(Short, ShellDownloadFaultTest, ::testing::ValuesIn(FaultTable::FirstOfEachKind(Rows())), TestName);
+INSTANTIATE_TEST_SUITE_P(Matrix, ShellDownloadFaultTest, ::testing::ValuesIn(FaultTable::WholeMatrixOnRequest(Rows())),
                          TestName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DownloadFaultTest);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShellDownloadFaultTest);
 
 }  // namespace
 }  // namespace vantle::test
