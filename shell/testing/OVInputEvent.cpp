@@ -1,6 +1,7 @@
 #include "shell/testing/OVInputEvent.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -32,6 +33,11 @@ void ReadNumber(const rapidjson::Value& obj, const char* key, T& out) {
     if (!it->value.IsNumber()) throw std::runtime_error(fmt::format("\"{}\" is not a number", key));
     const double value = it->value.GetDouble();
     if (!std::isfinite(value)) throw std::runtime_error(fmt::format("\"{}\" is not finite", key));
+    // Converting a number the field cannot hold is undefined, not merely imprecise.
+    if (value < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+        value > static_cast<double>(std::numeric_limits<T>::max())) {
+        throw std::runtime_error(fmt::format("\"{}\" is out of range", key));
+    }
     out = static_cast<T>(value);
 }
 

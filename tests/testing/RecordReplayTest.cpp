@@ -302,7 +302,8 @@ TEST(OVInputEventTest, LineRoundTripAndBrokenLines) {
     const auto e = OVInputEvent::FromJson(R"({"id":7,"time":0.25,"state":"dragging","path":"/a","position":{"x":1.5}})");
     EXPECT_EQ(e->ToJson(),
               R"({"id":7,"time":0.25,"state":"dragging","path":"/a","camera":"","handlerPath":"","position":{"x":1.5,"y":0,"z":0}})");
-    for (const char* broken : {"", "[1]", R"({"time":"x"})", R"({"position":3})", "{\"id\":1"}) {
+    for (const char* broken : {"", "[1]", R"({"time":"x"})", R"({"position":3})", "{\"id\":1", R"({"id":1e100})",
+                               R"({"id":-2147483649})", R"({"time":1e300})", R"({"position":{"y":-1e39}})"}) {
         EXPECT_THROW(OVInputEvent::FromJson(broken), std::runtime_error) << broken;
     }
 }
