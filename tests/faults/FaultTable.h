@@ -1,7 +1,7 @@
 #pragma once
 
+#include <ostream>
 #include <string>
-
 #include <vector>
 
 namespace vantle::test {
@@ -12,6 +12,9 @@ struct FaultRow {
     std::string fault;
     std::string expected;
 };
+
+// How a row shows in test listings: "kind/fault".
+inline void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.kind << "/" << row.fault; }
 
 // The committed table of expected fault outcomes.
 class FaultTable {
