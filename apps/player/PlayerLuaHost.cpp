@@ -79,21 +79,29 @@ bool PlayerLuaHost::Start(bool sceneBoots, std::shared_ptr<Engine::AsyncOperatio
 }
 
 // The boot scene's managers are awake once its load is done; a booting scene starts Lua through
-// its init scene, so the file waits for the game's "Awake".
+// its init scene, so the file waits for the game's "Awake". A game restart (Restart,
+// LocalizationRestart) gives Lua a new environment and ends the run in the old one: the file then
+// runs again in the new one once its "Awake" has run, with EXEC_RESTARTS counting the restarts.
 Engine::Routine PlayerLuaHost::ExecAfter(std::shared_ptr<Engine::AsyncOperation> bootScene) {
     co_await bootScene;
-    co_await Engine::WaitUntil{[] {
+    for (int restarts = 0;; ++restarts) {
+        co_await Engine::WaitUntil{[] {
+            const LuaManager* manager = LuaManager::Instance();
+            return manager && manager->Initialized();
+        }};
+        const Scripting::LuaEnv* env = LuaManager::Instance()->luaEnv();
+        Scripting::LuaFunction fn;
+        if (!CompileExec(fn, restarts)) {
+            failed_ = true;
+            break;
+        }
+        outcome_ = std::make_shared<Scripting::LuaCoroutineOutcome>();
+        co_await Scripting::RunLuaCoroutine(std::move(fn), outcome_);
         const LuaManager* manager = LuaManager::Instance();
-        return manager && manager->Initialized();
-    }};
-    Scripting::LuaFunction fn;
-    if (!CompileExec(fn)) {
-        failed_ = true;
-        Engine::Application::Quit();
-        co_return;
+        if (!outcome_->failed() || !manager || manager->luaEnv() == env) break;
+        Engine::Debug::Log(fmt::format("[Player] --exec {}: the game's Lua restarted; the file runs again",
+                                       execFile_.string()));
     }
-    outcome_ = std::make_shared<Scripting::LuaCoroutineOutcome>();
-    co_await Scripting::RunLuaCoroutine(std::move(fn), outcome_);
     Engine::Application::Quit();
 }
 
@@ -116,7 +124,7 @@ bool PlayerLuaHost::StartPackaged() {
     return true;
 }
 
-bool PlayerLuaHost::CompileExec(Scripting::LuaFunction& fn) {
+bool PlayerLuaHost::CompileExec(Scripting::LuaFunction& fn, int restarts) {
     const std::optional<std::string> source = Engine::ReadFile(execFile_);
     if (!source) {
         Player::ReportUserError(fmt::format("--exec {}: the file cannot be read", execFile_.string()));
@@ -136,6 +144,8 @@ bool PlayerLuaHost::CompileExec(Scripting::LuaFunction& fn) {
     }
     fn = Scripting::LuaFunction(L, -1);
     lua_pop(L, 1);
+    lua_pushinteger(L, restarts);
+    lua_setglobal(L, "EXEC_RESTARTS");
     return true;
 }
 

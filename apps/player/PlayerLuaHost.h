@@ -15,7 +15,7 @@
 // InitializeManager starts Lua with the game's scripts from the content. Any other boot scene gets
 // the packaged scripts (Scripts/Lua/**.lua, a module per file named by its dotted path) at once.
 // A file given with --exec runs as a Lua coroutine driven by the engine's frames once the game's
-// "Awake" has run, after which the engine quits.
+// "Awake" has run (again after a restart of the game's Lua), after which the engine quits.
 class PlayerLuaHost {
 public:
     static constexpr const char* kEntryFile = "Scripts/LuaEntry.lua";
@@ -39,8 +39,9 @@ public:
 private:
     Engine::Routine ExecAfter(std::shared_ptr<Engine::AsyncOperation> bootScene);
     bool StartPackaged();
-    // The --exec file as a Lua function; false, reported, when it cannot be read or compiled.
-    bool CompileExec(Scripting::LuaFunction& fn);
+    // The --exec file as a Lua function, with the global EXEC_RESTARTS set to restarts; false,
+    // reported, when it cannot be read or compiled.
+    bool CompileExec(Scripting::LuaFunction& fn, int restarts);
 
     std::filesystem::path packageDir_;
     bool failed_ = false;

@@ -1,23 +1,14 @@
 #!/bin/sh
-# The merge game end to end: the dev server as content host, analytics sink and API stand-in; a
-# first run plays the board to its goal, a second one resumes it from the encrypted database.
-#   merge_game.sh PLAYER DEVSERVER PACKAGE WORKDIR
+# The merge game end to end, booted from the content: the dev server as content host, analytics
+# sink and API stand-in; a first run plays the board to its goal, a second one resumes it from
+# the encrypted database.
+#   merge_game.sh PLAYER DEVSERVER CONTENT_ROOT PACKAGE WORKDIR
 set -eu
-player=$1 devserver=$2 package=$3 work=$4
+player=$1 devserver=$2 content=$3 package=$4 work=$5
+. "$(dirname "$0")/booted_game.sh"
 rm -rf "$work" && mkdir -p "$work/data"
-"$devserver" --root "$work" --port 0 --analytics-log "$work/bi.jsonl" \
-    --api-settings "$package/settings.json" > "$work/server.log" 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 50); do grep -q "^Serving" "$work/server.log" && break; sleep 0.1; done
-url=$(sed -n 's/^Serving .* on \(http:[^ ]*\)$/\1/p' "$work/server.log")
-[ -n "$url" ] || { echo "the dev server did not start"; cat "$work/server.log"; exit 1; }
-host=${url%/}
-mirrors="[\"$host\",\"$host\",\"$host\"]"
-run() {
-    "$player" --package "$package" --boot-scene MergeBoot --fps 120 --data-dir "$work/data" \
-        --set "net.business.mirrors=$mirrors" --set "net.analytics.mirrors=$mirrors" --exec "$package/Scripts/Exec/$1"
-}
+start_devserver "$content" "$work" --api-settings "$package/settings.json"
+run() { boot_game "$work/data" --fps 120 --exec "$package/Scripts/Exec/$1"; }
 run merge_play.lua
 run merge_resume.lua
 grep -q "\[api\] accepted POST /api/merge/goal for user 1029384756" "$work/server.log" ||

@@ -1,22 +1,10 @@
 -- The demo's entry script. LuaManager runs it (plain text, chunk name "LuaEntry") once the
 -- environment and the global `json` exist; afterwards the host calls the globals defined here.
--- Game code lives in modules under Scripts/Lua, required by dotted name ("Demo.Game").
+-- Game code lives in modules required by dotted name; "Demo.Game" is the entry module of either
+-- script set: the booted game's from the content's "Lua" label, the sandbox's from Scripts/Lua.
 local Game = require("Demo.Game")
 
--- The boot scene's testing server (listening in test mode only) hands the driver's requests to
--- the "AutoTestingServer" script, installed once the server exists.
-local testingInstalled = false
-local function InstallTesting()
-    local server = CS.AutoTestingServer.Instance
-    if server == nil then return end
-    require("AutoTestingServer").Install(server)
-    testingInstalled = true
-end
-
-function LuaUpdate(dt)
-    if not testingInstalled then InstallTesting() end
-    Game.Update(dt)
-end
+function LuaUpdate(dt) Game.Update(dt) end
 function LuaFixedUpdate() end
 function LuaLateUpdate() end
 function LuaDestroy() Game.Stop() end

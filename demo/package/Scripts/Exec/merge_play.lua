@@ -1,4 +1,4 @@
--- vantle-player --boot-scene MergeBoot --data-dir EMPTY --exec <package>/Scripts/Exec/merge_play.lua
+-- vantle-player --boot-scene GameBoot --test-mode --set net.*.testHost=<dev server> --data-dir EMPTY --exec <package>/Scripts/Exec/merge_play.lua
 -- Plays a new board to its goal through pointer drags: the two tier-3 items, then the new tier 4
 -- onto the other one. Checks the board, the score and its label after each merge, and waits for
 -- the API server's answer to the goal (MERGE_GOAL_STATUS: the status expected, default 200).

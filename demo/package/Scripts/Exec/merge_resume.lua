@@ -1,4 +1,4 @@
--- vantle-player --boot-scene MergeBoot --data-dir <the folder merge_play.lua left> --exec <package>/Scripts/Exec/merge_resume.lua
+-- vantle-player --boot-scene GameBoot ... --data-dir <the folder merge_play.lua left> --exec <package>/Scripts/Exec/merge_resume.lua
 -- After a restart the board comes back from the encrypted database as it was left.
 local Board, Drive, Main = require("Game.Board"), require("Game.Drive"), require("Game.Main")
 local Debug = CS.Engine.Debug

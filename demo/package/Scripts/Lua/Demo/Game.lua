@@ -1,11 +1,10 @@
--- The demo game's state while it runs: how long it has been up and whether it has focus.
+-- The sandbox's state while it runs: how long it has been up and whether it has focus.
 local Debug = CS.Engine.Debug
 
 local Game = {playTime = 0, focused = true, paused = false}
 
 function Game.Start()
     Debug.Log(("[Demo] Lua is up: %s, content %s"):format(_VERSION, CS.ProjectConfig.CLIENT_INPACK_VERSION))
-    require("Game.Main").Start()
 end
 
 function Game.Update(dt)
