@@ -21,7 +21,7 @@ dead="http://127.0.0.1:$(free_port)"
 
 boot() {  # boot DATA HOST [player options]
     data=$1 host=$2; shift 2
-    "$player" --boot-scene GameBoot --test-mode --data-dir "$data" --seconds 3 \
+    "$player" --boot-scene GameBoot --test-mode --data-dir "$data" --seconds 3 --set "testing.port=$(free_port)" \
         --set "net.content.testHost=$host" --set "net.analytics.testHost=http://127.0.0.1:$port" "$@" >"$work/log" 2>&1
 }
 
@@ -35,8 +35,8 @@ PY
 [ "$(grep -c 'DataResource loading Assets/DataConfig/' "$work/log")" -eq 7 ] || fail "cold boot: seven tables"
 grep -q '\[UrlPolling\].* -> .*\.bundle' "$work/log" || fail "cold boot downloaded no bundle"
 grep -q '\[PreInitView\] \[##########\] 100% downloaded' "$work/log" || fail "cold boot: no download progress"
-grep -q '\[InitializeManager\] 3 Lua scripts loaded' "$work/log" || fail "cold boot: scripts"
-grep -q '\[Demo\] the merge board is up' "$work/log" || fail "cold boot: Awake"
+grep -q '\[InitializeManager\] 11 Lua scripts loaded' "$work/log" || fail "cold boot: scripts"
+grep -q '\[Game\] board started' "$work/log" || fail "cold boot: the game's first screen"
 python3 - "$work/bi.jsonl" <<'PY' || fail "cold boot: the download's analytics event did not reach the sink"
 import json, sys
 events = [e for line in open(sys.argv[1]) for e in json.loads(line)["data"]]
@@ -50,12 +50,12 @@ grep -q '\.bundle' "$work/log" && fail "warm boot requested a bundle"
 python3 - "$work/log" <<'PY' || fail "warm boot: --exec before Awake"
 import sys
 log = open(sys.argv[1]).read()
-awake, done = log.find("[Demo] the merge board is up"), log.find("[exec] booted game ok: 16 tiles, v1.34.0 E2")
+awake, done = log.find("[Game] merge game ready"), log.find("[exec] booted game ok: 20 cells, v1.34.0 E2")
 sys.exit(0 if 0 <= awake < done else "order")
 PY
 
 boot "$work/data" "$dead" || fail "offline boot exited $?"
-grep -q '\[Demo\] the merge board is up' "$work/log" || fail "offline boot: Awake"
+grep -q '\[Game\] board resumed' "$work/log" || fail "offline boot: the game's first screen"
 
 boot "$work/fresh" "$dead" || fail "unreachable first boot exited $?"
 grep -q "\[Addressable\]Hotfix error, can't start game" "$work/log" || fail "unreachable first boot started the game"
@@ -69,7 +69,7 @@ for f in "$work/data/ContentBundles/$lua_bundle"/*/__data; do
 done
 boot "$work/data" "$dead" || fail "broken script boot exited $?"
 grep -q 'Addressables load lua Assets/Scripts/Lua/.* failed' "$work/log" || fail "broken script: no load error"
-grep -q '\[InitializeManager\] 3 Lua script(s) did not load' "$work/log" || fail "broken script: no clear error"
+grep -q '\[InitializeManager\] 11 Lua script(s) did not load' "$work/log" || fail "broken script: no clear error"
 grep -q 'network error window opened' "$work/log" || fail "broken script: no error window"
 grep -q '\[Demo\] Lua is up' "$work/log" && fail "broken script: Lua started without the full set"
 

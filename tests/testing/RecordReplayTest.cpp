@@ -102,10 +102,10 @@ protected:
         return outcome;
     }
 
-    // The Lua side the driver talks to: the demo's "AutoTestingServer" script, reached through
-    // HostCallLuaMethod as in the game's entry script.
+    // The Lua side the driver talks to: the demo game's "AutoTestingServer" script, reached
+    // through HostCallLuaMethod as in the game's entry script.
     void StartLua() {
-        std::ifstream file(DEMO_LUA_DIR "/AutoTestingServer.lua");
+        std::ifstream file(DEMO_LUA_DIR "/AutoTestingServer.lua.bytes");
         std::stringstream source;
         source << file.rdbuf();
         ASSERT_FALSE(source.str().empty());

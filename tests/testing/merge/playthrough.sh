@@ -1,9 +1,12 @@
 #!/bin/sh
-# Records a play of the merge game, replays it from a fresh start, compares board and score: PLAYER PACKAGE WORK
-player=$1 package=$2 work=$3 here=$(dirname "$0")
+# Records a play of the booted merge game, replays it from a fresh start, compares board and
+# score: PLAYER DEVSERVER CONTENT_ROOT WORK
+player=$1 devserver=$2 content=$3 work=$4 here=$(dirname "$0")
+. "$here/../../player/booted_game.sh"
 rm -rf "$work" && mkdir -p "$work"
+start_devserver "$content" "$work"
 export MERGE_RECORDING="$work/play.txt"
-run() { "$player" --package "$package" --boot-scene MergeBoot --fps -1 --data-dir "$work/$1" --exec "$here/$1.lua" >"$work/$1.log" 2>&1 || { cat "$work/$1.log"; exit 1; }; }
+run() { boot_game "$work/$1" --fps -1 --exec "$here/$1.lua" >"$work/$1.log" 2>&1 || { cat "$work/$1.log"; exit 1; }; }
 run record
 run replay
 recorded=$(sed -n 's/.*\[exec\] recorded [0-9]* gestures; \(board .*\)$/\1/p' "$work/record.log")

@@ -12,12 +12,14 @@ assert(CS.PreInitState.SwitchScene == 6, "PreInitState by name")
 local scenes = CS.DataResource.ConfigMap["SceneConfig"]
 assert(scenes ~= nil and scenes:GetConfig("Init").fileKey == "Assets/Scenes/Init.scene.json", "SceneConfig")
 
--- The game's first screen and its version label.
-local version = GameObject.Find("GameScreen/Version"):GetComponent(typeof(CS.DebugInfo))
+-- The game's first screen, the merge board, and its version label.
+local Main = require("Game.Main")
+require("Game.Drive").WaitUntil(function() return Main.Screen() ~= nil end, 10, "the board screen")
+local version = GameObject.Find("BoardCanvas/Version"):GetComponent(typeof(CS.DebugInfo))
 assert(version.info == "v" .. CS.ProjectConfig.CLIENT_INPACK_VERSION, version.info)
 version:SetErrorCode("E1")
 version:SetErrorCode("E2")
-local label = GameObject.Find("GameScreen/Version"):GetComponent(typeof(CS.Engine.Text))
+local label = GameObject.Find("BoardCanvas/Version"):GetComponent(typeof(CS.Engine.Text))
 assert(label.text == version.info .. "\nE2", label.text)
 
 -- Texts of the loading view in the current language.
@@ -26,5 +28,5 @@ assert(CS.PreInitLocalization.GetText("RETRY ") == "Retry", CS.PreInitLocalizati
 -- An analytics record through the one entry point.
 CS.CSErrorMonitor.Instance:SendBIInfo("boot", "exec", "game", "booted")
 
-Debug.Log(("[exec] booted game ok: %d tiles, %s"):format(
-    GameObject.Find("GameScreen/Board").transform.childCount, label.text:gsub("\n", " ")))
+Debug.Log(("[exec] booted game ok: %d cells, %s"):format(
+    GameObject.Find("BoardCanvas/Board").transform.childCount, label.text:gsub("\n", " ")))

@@ -16,10 +16,19 @@ local function ScoreLabel() return CS.Engine.GameObject.Find("BoardCanvas/Score"
 Drive.Drag(screen, {1, 1}, {0, 2})
 assert(Tier(1, 1) == 3 and Tier(0, 2) == 2 and board.score == 0, "a drop on another tier is refused")
 
+local dragged = screen.cells[Board.Index(1, 1)].item
 Drive.Drag(screen, {1, 1}, {3, 3})
 assert(Tier(3, 3) == 4 and Tier(1, 1) ~= 3, "the tier-3 twins merged into a tier 4: " .. board:Encode())
 assert(board.score == 80, "score " .. board.score)
 assert(#board:EmptyCells() == 11, "one new item arrived")
+-- The emptied cell's item went back to the pool, and the new item is that copy again.
+assert(screen.cells[Board.Index(1, 1)].item == nil, "the emptied cell holds no item")
+local arrived
+for i, view in ipairs(screen.cells) do
+    if view.item == dragged then arrived = i end
+end
+assert(arrived and Tier(math.floor((arrived - 1) / Board.COLS), (arrived - 1) % Board.COLS) == 1,
+    "the new item is the returned copy")
 assert(ScoreLabel() == CS.GameTextModel.Instance:GetText("merge_score", 80), "label " .. ScoreLabel())
 
 -- The goal request goes out as the signed-in player.
