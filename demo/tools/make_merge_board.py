@@ -9,7 +9,8 @@ import json
 import sys
 from pathlib import Path
 
-from make_loading_pictures import write_png
+sys.dont_write_bytecode = True  # no cache folder left in the source tree by the import below
+from make_loading_pictures import write_png  # noqa: E402
 
 COLS, ROWS, CELL, GAP = 4, 5, 210, 24
 ITEM = 190
