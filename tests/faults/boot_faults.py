@@ -11,6 +11,7 @@ stored bundle and catalog must be byte-identical to the server's. Prints "fault<
 <TAB>seen<TAB>1" per case (scripts/faults reads them); without --all, the first case of each step.
 Exits 1 when a case is not as expected.
 """
+import json
 import os
 import shutil
 import signal
@@ -20,19 +21,29 @@ import sys
 import time
 
 FOLDER = "/vantle_hotfix/local/1.34.0/"
-BUNDLES = {  # the remote bundles of the demo content, by what they carry
-    "tables": "a2e100e78d1b31676168397ef3852f6e_6844e953c8c75825436d89f9b582cca2.bundle",
-    "scripts": "dc436b329f4da6c88b0b6ce79d829ac4_1bf2d13bc35814ce03890f8e7402aad9.bundle",
-    "scenes": "6dd792f8896c88b5293e4f1c707dd927_8d41d164dffdd6b49bfaddd984d42ade.bundle",
-    "data": "3a6eb0790f39ac87c94f3856b2dd2c5d_fba9846ed9ea499d4fc212f79d579b86.bundle",
-}
-# What each step's faults are played on (paths below FOLDER; a catalog prefix covers hash and json).
-TARGETS = {
-    "boot catalog": ["catalog_"],
-    "boot Default": [BUNDLES["tables"]],
-    "boot Lua": [BUNDLES["scripts"]],
-    "boot init scene": list(BUNDLES.values()),
-}
+# The remote bundles of the demo content, by the group they carry: read from the served catalog,
+# since every content change renames them.
+TABLES, SCRIPTS = "dataconfig", "lua"
+
+
+def remote_bundles(root):
+    with open(os.path.join(root, "1.34.0", "catalog_1.34.0.json"), encoding="utf-8") as f:
+        catalog = json.load(f)
+    return {b["name"]: b["loadPath"].rsplit("/", 1)[-1] for b in catalog["bundles"] if b["remote"]}
+
+
+def fault_targets(root):
+    """What each step's faults are played on (paths below FOLDER; a catalog prefix covers hash and json)."""
+    bundles = remote_bundles(root)
+    return {
+        "boot catalog": ["catalog_"],
+        "boot Default": [bundles[TABLES]],
+        "boot Lua": [bundles[SCRIPTS]],
+        "boot init scene": list(bundles.values()),
+    }
+
+
+TARGETS = {}
 KNOBS = {
     "404": "status:404",
     "5xx": "status:503",
@@ -86,7 +97,7 @@ def boot(player, exec_script, data, server, log):
     """Boots until the game is up or the boot refuses to start it; the player's own log."""
     args = [player, "--boot-scene", "GameBoot", "--test-mode", "--data-dir", data, "--seconds", "20",
             "--set", f"net.content.testHost={server.url()}", "--set", f"net.analytics.testHost={server.url()}",
-            "--exec", exec_script]
+            "--set", f"testing.port={free_port()}", "--exec", exec_script]
     with open(log, "wb") as out:
         process = subprocess.Popen(args, stdout=out, stderr=subprocess.STDOUT)
         while process.poll() is None:
@@ -113,7 +124,8 @@ def read(path):
 def cache_state(data, root):
     """Every stored bundle and catalog is the server's, byte for byte. Besides them the cache may
     hold only the resume files of a download ("download.part", "download.recv"), and only a
-    beginning of their bundle's bytes."""
+    beginning of their bundle's bytes (all of them when the player quit after the last byte came but
+    before the bundle was checked and moved into place)."""
     bundles = os.path.join(data, "ContentBundles")
     for dirpath, _, files in os.walk(bundles):
         for name in files:
@@ -124,7 +136,7 @@ def cache_state(data, root):
                 return "cache half-written"
             whole, kept = read(served), read(path)
             if parts[2] in ("download.part", "download.recv"):
-                if not whole.startswith(kept) or len(kept) >= len(whole):
+                if not whole.startswith(kept):
                     return "cache half-written"
             elif parts[2] != "__data" or kept != whole:
                 return "cache corrupt"
@@ -192,6 +204,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     args = sys.argv[1:5]
+    TARGETS.update(fault_targets(args[2]))
     everything = "--all" in sys.argv[6:]
     rows = []
     for line in open(sys.argv[5], encoding="utf-8"):
