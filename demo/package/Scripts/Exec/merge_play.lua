@@ -10,6 +10,10 @@ local screen = Main.Screen()
 local board = screen.board
 assert(not screen.resumed, "an empty data folder starts a new board")
 local function Tier(row, col) return board:Tier(Board.Index(row, col)) end
+-- The cells and items show the content's pictures (the cell's 210, an item's 190 pixels square).
+local function SpriteWidth(go) return go:GetComponent(typeof(CS.Engine.Image)).sprite.texture.width end
+assert(SpriteWidth(screen.cells[Board.Index(1, 1)].go) == 210 and SpriteWidth(screen.cells[Board.Index(1, 1)].item) == 190,
+    "the board's pictures come from the content")
 local function ScoreLabel() return CS.Engine.GameObject.Find("BoardCanvas/Score"):GetComponent(typeof(CS.Engine.Text)).text end
 
 -- A drag onto an item of another tier changes nothing.
