@@ -7,12 +7,14 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scripting/lua/ClassBinder.h"
+#include "scripting/lua/EventBinding.h"
 #include "scripting/lua/ValueTypes.h"
 
 namespace Scripting {
@@ -31,6 +33,9 @@ void SetFont(Text* text, std::shared_ptr<Font> font) {
 }
 void SetMaterial(Graphic* graphic, std::shared_ptr<Material> material) {
     graphic->SetMaterial(std::move(material));
+}
+Event<>* Clicked(Button* button) {
+    return &button->onClick();
 }
 std::string TextOf(Text* text) {
     return text->text();
@@ -136,10 +141,21 @@ void BindText(LuaEnv& env) {
 
 }  // namespace
 
+void BindControls(LuaEnv& env) {
+    ClassBinder<Selectable>(env, "Engine.Selectable")
+        .Base<Behaviour>()
+        .Property<&Selectable::interactable, &Selectable::SetInteractable>("interactable")
+        .Method<&Selectable::IsInteractable>("IsInteractable");
+    ClassBinder<Button>(env, "Engine.Button").Base<Selectable>().Property<&Clicked>("onClick");
+    // After the class: its table is the namespace the event lives in.
+    BindEvent<>(env, "Engine.Button.ButtonClickedEvent");
+}
+
 void BindUi(LuaEnv& env) {
     BindRectTransform(env);
     BindGraphics(env);
     BindText(env);
+    BindControls(env);
 }
 
 }  // namespace Scripting
