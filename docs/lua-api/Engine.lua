@@ -74,6 +74,31 @@ CS.Engine.BoxCollider2D = {}
 ---@param a1 CS.Engine.Sprite
 function CS.Engine.BoxCollider2D:AttachSprite(a1) end
 
+---@class CS.Engine.Button: CS.Engine.Selectable
+---@field onClick CS.Engine.Button.ButtonClickedEvent read-only
+CS.Engine.Button = {}
+
+---@class CS.Engine.Button.ButtonClickedEvent
+CS.Engine.Button.ButtonClickedEvent = {}
+
+---@param a1 function
+function CS.Engine.Button.ButtonClickedEvent:Add(a1) end
+
+---@param a1 function
+---@return boolean
+function CS.Engine.Button.ButtonClickedEvent:Remove(a1) end
+
+---@param a1 function
+function CS.Engine.Button.ButtonClickedEvent:AddListener(a1) end
+
+---@param a1 function
+---@return boolean
+function CS.Engine.Button.ButtonClickedEvent:RemoveListener(a1) end
+
+function CS.Engine.Button.ButtonClickedEvent:Invoke() end
+
+function CS.Engine.Button.ButtonClickedEvent:RemoveAllListeners() end
+
 ---@class CS.Engine.Camera: CS.Engine.Behaviour
 ---@field main CS.Engine.Camera read-only (static)
 ---@field orthographic boolean
@@ -803,6 +828,13 @@ function CS.Engine.Scrollbar.ScrollEvent:RemoveListener(a1) end
 function CS.Engine.Scrollbar.ScrollEvent:Invoke(a1) end
 
 function CS.Engine.Scrollbar.ScrollEvent:RemoveAllListeners() end
+
+---@class CS.Engine.Selectable: CS.Engine.Behaviour
+---@field interactable boolean
+CS.Engine.Selectable = {}
+
+---@return boolean
+function CS.Engine.Selectable:IsInteractable() end
 
 ---@class CS.Engine.SphereCollider: CS.Engine.Collider
 ---@field center CS.Engine.Vector3
