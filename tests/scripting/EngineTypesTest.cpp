@@ -7,8 +7,10 @@
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/routine/StartRoutine.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -155,6 +157,32 @@ TEST_F(EngineTypesTest, UiComponentsAndAssetsAreDrivenFromLua) {
     Engine::Object::DestroyImmediate(go);
     Run("label.text = tostring(CS.Engine.SceneManager.GetSceneByName('nope'))");
     EXPECT_EQ(label->text(), "nil");
+}
+
+TEST_F(EngineTypesTest, LuaListensToAButtonsClicksWhileItIsInteractable) {
+    auto* go = Engine::GameObject::Create("Play");
+    go->AddComponent<Engine::RectTransform>();
+    auto* button = go->AddComponent<Engine::Button>();
+    Stack<Engine::GameObject*>::Push(env_.state(), go);
+    lua_setglobal(env_.state(), "go");
+    Run(R"(
+        button = go:GetComponent(typeof(CS.Engine.Button))
+        clicks = 0
+        function OnClick() clicks = clicks + 1 end
+        button.onClick:AddListener(OnClick)
+        button.interactable = false
+    )");
+    Engine::PointerEventData click(nullptr);
+    button->OnPointerClick(click);
+    EXPECT_EQ(Global("clicks"), "0");
+    Run("button.interactable = true");
+    button->OnPointerClick(click);
+    EXPECT_EQ(Global("clicks"), "1");
+    Run("removed = button.onClick:RemoveListener(OnClick); interactable = button:IsInteractable()");
+    button->OnPointerClick(click);
+    EXPECT_EQ(Global("clicks"), "1");
+    EXPECT_EQ(Global("removed"), "true");
+    EXPECT_EQ(Global("interactable"), "true");
 }
 
 TEST_F(EngineTypesTest, BehavioursInvokeMembersByNameFromLua) {
