@@ -1,8 +1,8 @@
 -- scripts/run-demo --exec build/release/bin/package/Scripts/Exec/subsystems.lua
--- (tests/player/subsystems.sh runs it against the dev server with its API stand-in.)
 -- Runs in the booted game, after its "Awake": one real operation per subsystem through the names
 -- the player binds, each checked where the game can see its effect; tests/player/subsystems.sh
--- checks what only the outside sees (the analytics sink, the API stand-in's log, the files).
+-- runs it and checks what only the outside sees (the analytics sink, the API stand-in's log, the
+-- files on disk).
 local Debug, GameObject, Time = CS.Engine.Debug, CS.Engine.GameObject, CS.Engine.Time
 local Vector2 = CS.Engine.Vector2
 local SDK = CS.NimboSDK
@@ -182,8 +182,10 @@ end
 
 Database()
 KeyValueFile()
-local account = SignIn()
-SignedRequest(tonumber(tostring(account.UserId):match("(%d+)$")))
+-- The API server's user id is the number of the SDK's account id, as the game takes it.
+local userId = tonumber(tostring(SignIn().UserId):match("(%d+)$") or "")
+assert(userId, "the signed-in account has no number")
+SignedRequest(userId)
 Sprite()
 Texts()
 Analytics()
