@@ -139,8 +139,6 @@ void BindText(LuaEnv& env) {
         .Property<&Text::resizeTextForBestFit, &Text::SetResizeTextForBestFit>("resizeTextForBestFit");
 }
 
-}  // namespace
-
 void BindControls(LuaEnv& env) {
     ClassBinder<Selectable>(env, "Engine.Selectable")
         .Base<Behaviour>()
@@ -150,6 +148,8 @@ void BindControls(LuaEnv& env) {
     // After the class: its table is the namespace the event lives in.
     BindEvent<>(env, "Engine.Button.ButtonClickedEvent");
 }
+
+}  // namespace
 
 void BindUi(LuaEnv& env) {
     BindRectTransform(env);
