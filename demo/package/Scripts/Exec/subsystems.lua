@@ -146,38 +146,55 @@ local function Platform()
     Report("platform", "model %s, network %s-%s, store app installed", model, platform:GetMCC(), platform:GetMNC())
 end
 
--- Feeds a tap (press and release in place) at a screen position to the device input.
-local function Tap(position)
+-- Feeds a drag from one object's screen position to another's to the device input, the way a
+-- finger moves: press, a few moves, release.
+local function Drag(from, to)
     local DeviceInput = CS.Engine.DeviceInput
-    DeviceInput.MoveMouse(position)
+    local a, b = from.transform.position, to.transform.position
+    DeviceInput.MoveMouse(Vector2(a.x, a.y))
     WaitFor()
     DeviceInput.PressMouseButton(0)
     WaitFor()
+    for i = 1, 8 do
+        DeviceInput.MoveMouse(Vector2(a.x + (b.x - a.x) * i / 8, a.y + (b.y - a.y) * i / 8))
+        WaitFor()
+    end
     DeviceInput.ReleaseMouseButton(0)
+    WaitFor()
     WaitFor()
 end
 
-local function ScreenPosition(go)
-    local p = go.transform.position
-    return Vector2(p.x, p.y)
-end
-
--- UI: the game screen's button found by path, a tap beside it and one on it through the
--- event system; only the one on it clicks.
-local function ClickOnTheGameScreen()
-    local path = "GameScreen/PlayButton"
-    local go = GameObject.Find(path)
-    assert(go ~= nil, "the game screen has no " .. path)
-    local button = go:GetComponent(typeof(CS.Engine.Button))
-    local clicks = 0
-    local function OnClick() clicks = clicks + 1 end
-    button.onClick:AddListener(OnClick)
-    Tap(ScreenPosition(GameObject.Find("GameScreen/Title")))
-    assert(clicks == 0, "a tap beside the button clicked it")
-    Tap(ScreenPosition(go))
-    button.onClick:RemoveListener(OnClick)
-    assert(clicks == 1, ("one tap on the button gave %d clicks"):format(clicks))
-    Report("ui", "%s clicked once by a tap at (%.0f, %.0f)", path, go.transform.position.x, go.transform.position.y)
+-- UI: two cells of the merge board holding twins, found by path, and a drag of one onto the
+-- other through the event system; the board has the next tier there, and the score shows it.
+local function PlayOnTheGameScreen()
+    local Board, Main = require("Game.Board"), require("Game.Main")
+    WaitUntil(function() return Main.Screen() ~= nil end, 10, "the board screen")
+    local screen = Main.Screen()
+    local board = screen.board
+    local function Cell(i)
+        local path = ("BoardCanvas/Board/Cell_%d_%d"):format((i - 1) // Board.COLS, (i - 1) % Board.COLS)
+        local go = GameObject.Find(path)
+        assert(go ~= nil, "the board screen has no " .. path)
+        return go, path
+    end
+    -- Twins below the goal tier, so the merge does not finish the board.
+    local from, to
+    for i = 1, Board.COLS * Board.ROWS do
+        for j = i + 1, Board.COLS * Board.ROWS do
+            local tier = board:Tier(i)
+            if not from and tier > 0 and tier + 1 < Board.GOAL_TIER and board:Tier(j) == tier then from, to = i, j end
+        end
+    end
+    assert(from, "no twins on the board " .. board:Encode())
+    local tier, score = board:Tier(from), board.score
+    local fromCell, fromPath = Cell(from)
+    local toCell, toPath = Cell(to)
+    Drag(fromCell, toCell)
+    assert(board:Tier(to) == tier + 1 and board.score > score,
+        ("the drag did not merge: %s, score %d"):format(board:Encode(), board.score))
+    local label = screen:Label("Score").text
+    assert(label == CS.GameTextModel.Instance:GetText("merge_score", board.score), "score label " .. label)
+    Report("ui", "dragged %s onto %s: tier %d there, %q", fromPath, toPath, tier + 1, label)
 end
 
 Database()
@@ -190,5 +207,5 @@ Sprite()
 Texts()
 Analytics()
 Platform()
-ClickOnTheGameScreen()
+PlayOnTheGameScreen()
 Debug.Log("[exec] subsystems ok")
