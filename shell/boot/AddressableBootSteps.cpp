@@ -2,10 +2,8 @@
 
 #include <memory>
 
-#include "engine/bundles/ContentSystem.h"
 #include "engine/core/Debug.h"
 #include "shell/boot/BootServices.h"
-#include "shell/boot/WhenDone.h"
 #include "shell/content/AddressableManager.h"
 
 namespace {
@@ -30,14 +28,6 @@ Engine::Routine TryHotfix(std::vector<std::string> labels, BootServices::HotfixR
     co_await manager->TryHotfix(std::move(labels), std::move(result), std::move(progress));
 }
 
-void LoadScene(const Engine::ContentRef& scene, BootServices::SceneLoaded done) {
-    auto load = AddressableManager::Content().LoadSceneAsync(scene.contentId, Engine::LoadSceneMode::Single);
-    WhenDone(load, [load, done = std::move(done)] {
-        if (load->status() != Engine::OperationStatus::Succeeded) Engine::Debug::LogError(load->error());
-        done(load->status() == Engine::OperationStatus::Succeeded);
-    });
-}
-
 }  // namespace
 
 void AddressableBootSteps::InstallInto(BootServices& services) {
@@ -51,5 +41,4 @@ void AddressableBootSteps::InstallInto(BootServices& services) {
     services.deleteCatalogCache = &AddressableManager::DeleteCatalogCache;
     services.clearCache = &AddressableManager::ClearCache;
     services.formattedDownloadSize = &AddressableManager::GetFormattedDownloadSize;
-    services.loadScene = &LoadScene;
 }

@@ -18,6 +18,7 @@
 #include "engine/tween/Tweens.h"
 #include "shell/assets/PathHelper.h"
 #include "shell/boot/AddressableBootSteps.h"
+#include "shell/boot/AssetBootSteps.h"
 #include "shell/boot/BootServices.h"
 #include "shell/boot/PreInitView.h"
 #include "shell/boot/WhenDone.h"
@@ -81,6 +82,8 @@ PreInitView* ApplicationManager::preInitView() {
 }
 
 Engine::Routine ApplicationManager::BootRoutine() {
+    bootStartTime = Engine::Time::realtimeSinceStartup();
+    bootStartFrame = Engine::Time::frameCount();
     preInitView()->UpdateState(PreInitState::BeginInit);
     co_await Engine::NextFrame{};
 
@@ -93,13 +96,15 @@ Engine::Routine ApplicationManager::BootRoutine() {
     preInitView()->UpdateState(PreInitState::CheckGrayRelease);
     co_await Engine::NextFrame{};
 
+    // The manager's Init gives it the content servers the gray-release check asks, so it comes
+    // first: a remembered gray folder is probed on those servers, not on an empty address.
     BootServices& services = BootServices::Current();
-    co_await RunStep(services.checkRemoteHotfixFolder, "checkRemoteHotfixFolder");
     if (services.installRequestRewrite) {
         services.installRequestRewrite();
     } else {
         BootServices::LogMissing("installRequestRewrite");
     }
+    co_await RunStep(services.checkRemoteHotfixFolder, "checkRemoteHotfixFolder");
     co_await InitializeContentSystem();
     co_await CheckHotfix();
     if (LocalizationModel* localization = LocalizationModel::Instance()) {
@@ -137,6 +142,7 @@ void ApplicationManager::InitServices() {
     } else {
         Engine::Debug::LogError("[Boot] the boot scene has no AddressableManager");
     }
+    AssetBootSteps::InstallInto(BootServices::Current());
 }
 
 // A content system that cannot read either catalog fails here; the hotfix after it reports the

@@ -46,6 +46,10 @@ public:
     Engine::ContentRef _autoTestingPrefab;
     bool bOrderInited = false;
     bool bHotfixError = false;
+    // When the boot routine began (real seconds since the engine started, and the frame), so the
+    // game can tell how long its boot took.
+    float bootStartTime = 0;
+    int bootStartFrame = 0;
 
 private:
     Engine::Routine BootRoutine();

@@ -18,6 +18,8 @@ std::string FirstOpenTimeKey() { return ApplicationManager::FirstOpenTimeKey; }
 void SetFirstOpenTimeKey(std::string key) { ApplicationManager::FirstOpenTimeKey = std::move(key); }
 PreInitView* ViewOf(ApplicationManager* manager) { return manager->preInitView(); }
 bool HotfixError(ApplicationManager* manager) { return manager->bHotfixError; }
+float BootStartTime(ApplicationManager* manager) { return manager->bootStartTime; }
+int BootStartFrame(ApplicationManager* manager) { return manager->bootStartFrame; }
 
 // States cross as their integer values (CS.PreInitState.CheckUpdate).
 void UpdateState(PreInitView* view, int state) { view->UpdateState(static_cast<PreInitState>(state)); }
@@ -57,7 +59,9 @@ void BindBoot(Scripting::LuaEnv& env) {
         .Method<&ApplicationManager::LocalizationRestart>("LocalizationRestart")
         .Method<&ApplicationManager::CheckRemoteHotfixRestart>("CheckRemoteHotfixRestart")
         .Property<&ViewOf>("preInitView")
-        .Property<&HotfixError>("bHotfixError");
+        .Property<&HotfixError>("bHotfixError")
+        .Property<&BootStartTime>("bootStartTime")
+        .Property<&BootStartFrame>("bootStartFrame");
     ClassBinder<InitializeManager>(env, "InitializeManager")
         .Base<Engine::Behaviour>()
         .Method<&InitializeManager::Initialize>("Initialize");

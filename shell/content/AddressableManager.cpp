@@ -103,6 +103,14 @@ bool Succeeded(const std::shared_ptr<Engine::ContentOperationBase>& handle) {
     return handle->status() == OperationStatus::Succeeded;
 }
 
+// Waits for a download a frame at a time, handing its progress to `report` each frame before it ends.
+Engine::Routine FollowDownload(ContentHandle<bool> download, std::function<void(float percent)> report) {
+    while (!download->isDone()) {
+        report(download->percentComplete());
+        co_await Engine::NextFrame{};
+    }
+}
+
 BundleCacheInventory Inventory() {
     return BundleCacheInventory(AddressableManager::BundleCacheRoot(),
                                 AddressableManager::CacheCatalogFolder());
@@ -341,12 +349,10 @@ Engine::Routine AddressableManager::DownloadHotfix(Labels labelList, double tota
             "Caching is not ready before download assetbundles. This may cause error when cleaning cache.");
     const std::uint64_t before = Content().cache().occupiedBytes();
     const auto download = StartDownload(labelList, total);
-    while (!download->isDone()) {
-        const float percent = download->percentComplete();
+    co_await FollowDownload(download, [&](float percent) {
         CallBack(downloadCallback, percent, total);
         Engine::Debug::Log(Engine::Format("AddressableManager download hotfix percent:{0}", percent));
-        co_await Engine::NextFrame{};
-    }
+    });
     const bool ok = Succeeded(download);
     const std::string reachability = HotfixReport::Reachability();
     if (ok) {
@@ -399,12 +405,10 @@ Engine::Routine AddressableManager::TryDownload(Labels labelList, ResultCallback
         co_return;
     }
     const auto download = StartDownload(labelList, total);
-    while (!download->isDone()) {
-        const float percent = download->percentComplete();
+    co_await FollowDownload(download, [&](float percent) {
         CallBack(downloadCallback, percent, total);
         Engine::Debug::Log(Engine::Format("AddressableManager download percent: {0}", percent));
-        co_await Engine::NextFrame{};
-    }
+    });
     const bool ok = Succeeded(download);
     const std::string reachability = HotfixReport::Reachability();
     if (ok) {
@@ -499,12 +503,9 @@ Engine::Routine AddressableManager::MuteDownloadBatches(ResultCallback resultCal
             for (const Engine::ResourceLocation& location : batch)
                 Engine::Debug::Log("[MuteDownload]Add [" + location.internalId + "] to download list");
         const auto download = Content().DownloadDependencies(batch);
-        while (!download->isDone()) {
-            if (testMode)
-                Engine::Debug::Log(
-                    Engine::Format("[MuteDownload]Download percent:{0}", download->percentComplete()));
-            co_await Engine::NextFrame{};
-        }
+        co_await FollowDownload(download, [testMode](float percent) {
+            if (testMode) Engine::Debug::Log(Engine::Format("[MuteDownload]Download percent:{0}", percent));
+        });
         if (!Succeeded(download)) {
             error = true;
             HotfixReport::Send("addr", "mdl_f", "Download failed " + HotfixReport::Reachability());
