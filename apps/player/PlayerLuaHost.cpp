@@ -89,7 +89,6 @@ Engine::Routine PlayerLuaHost::ExecAfter(std::shared_ptr<Engine::AsyncOperation>
             const LuaManager* manager = LuaManager::Instance();
             return manager && manager->Initialized();
         }};
-        const Scripting::LuaEnv* env = LuaManager::Instance()->luaEnv();
         Scripting::LuaFunction fn;
         if (!CompileExec(fn, restarts)) {
             failed_ = true;
@@ -97,8 +96,7 @@ Engine::Routine PlayerLuaHost::ExecAfter(std::shared_ptr<Engine::AsyncOperation>
         }
         outcome_ = std::make_shared<Scripting::LuaCoroutineOutcome>();
         co_await Scripting::RunLuaCoroutine(std::move(fn), outcome_);
-        const LuaManager* manager = LuaManager::Instance();
-        if (!outcome_->failed() || !manager || manager->luaEnv() == env) break;
+        if (!outcome_->environmentGone || !LuaManager::Instance()) break;
         Engine::Debug::Log(fmt::format("[Player] --exec {}: the game's Lua restarted; the file runs again",
                                        execFile_.string()));
     }

@@ -35,6 +35,11 @@ void Fail(LuaCoroutineOutcome& outcome, std::string message, std::string traceba
     outcome.Fail(std::move(message));
 }
 
+void FailGone(LuaCoroutineOutcome& outcome) {
+    outcome.environmentGone = true;
+    Fail(outcome, "the Lua environment is gone", "");
+}
+
 bool IsDone(Engine::AsyncOperation* op) { return op->isDone(); }
 float Progress(Engine::AsyncOperation* op) { return op->progress(); }
 std::string Error(Engine::AsyncOperation* op) { return op->error(); }
@@ -44,7 +49,7 @@ std::string Error(Engine::AsyncOperation* op) { return op->error(); }
 Engine::Routine RunLuaCoroutine(LuaFunction fn, std::shared_ptr<LuaCoroutineOutcome> outcome) {
     lua_State* L = fn.ref().Push();
     if (!L) {
-        Fail(*outcome, "the Lua environment is gone", "");
+        FailGone(*outcome);
         co_return;
     }
     lua_State* thread = lua_newthread(L);
@@ -76,6 +81,7 @@ Engine::Routine RunLuaCoroutine(LuaFunction fn, std::shared_ptr<LuaCoroutineOutc
             case Yielded::Kind::Predicate: {
                 std::string failure;
                 co_await Engine::WaitUntil{[&wait, &failure] {
+                    if (!wait.predicate.ref().state()) return true;  // gone: reported below
                     try {
                         return wait.predicate.Call<bool>();
                     } catch (const LuaException& e) {
@@ -91,7 +97,7 @@ Engine::Routine RunLuaCoroutine(LuaFunction fn, std::shared_ptr<LuaCoroutineOutc
             }
         }
         if (!keepThread.state()) {
-            Fail(*outcome, "the Lua environment is gone", "");
+            FailGone(*outcome);
             co_return;
         }
     }

@@ -13,12 +13,13 @@ namespace Scripting {
 struct LuaCoroutineOutcome : Engine::AsyncOperation {
     std::string message;    // the Lua error, when failed()
     std::string traceback;
+    bool environmentGone = false;  // failed because its Lua environment was disposed meanwhile
 };
 
 // Runs fn as a Lua coroutine driven by the engine's frames. What the coroutine yields says
 // how long it waits: nothing (nil) = the next frame, a number = that many seconds of game time,
 // an async operation = until it is done, a function = until it returns true. The outcome
-// completes when the coroutine returns or fails.
+// completes when the coroutine returns or fails, also when its environment goes while it waits.
 Engine::Routine RunLuaCoroutine(LuaFunction fn, std::shared_ptr<LuaCoroutineOutcome> outcome);
 
 // Installs the Lua helper "WaitFor(x)" (= coroutine.yield(x)) and binds CS.Engine.AsyncOperation.
