@@ -6,24 +6,8 @@
 # must not hang the loading view.
 player=$1 devserver=$2 root=$3 work=$4
 rm -rf "$work" && mkdir -p "$work" || exit 1
-fail() { echo "FAIL: $1"; cat "$work/log"; kill "$server" 2>/dev/null; exit 1; }
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-
-port=$(free_port)
-"$devserver" --root "$root" --port "$port" --analytics-log "$work/bi.jsonl" >"$work/server.log" 2>&1 &
-server=$!
-python3 -c "
-import socket, time
-for _ in range(100):
-    try: socket.create_connection(('127.0.0.1', $port), 0.2); break
-    except OSError: time.sleep(0.05)"
+. "$(dirname "$0")/boot_common.sh"
 dead="http://127.0.0.1:$(free_port)"
-
-boot() {  # boot DATA HOST [player options]
-    data=$1 host=$2; shift 2
-    "$player" --boot-scene GameBoot --test-mode --data-dir "$data" --seconds 3 --set "testing.port=$(free_port)" \
-        --set "net.content.testHost=$host" --set "net.analytics.testHost=http://127.0.0.1:$port" "$@" >"$work/log" 2>&1
-}
 
 boot "$work/data" "http://127.0.0.1:$port" || fail "cold boot exited $?"
 python3 - "$work/log" <<'PY' || fail "cold boot states"
