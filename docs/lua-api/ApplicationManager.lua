@@ -6,6 +6,8 @@
 ---@field FirstOpenTimeKey string (static)
 ---@field preInitView CS.PreInitView read-only
 ---@field bHotfixError boolean read-only
+---@field bootStartTime number read-only
+---@field bootStartFrame integer read-only
 CS.ApplicationManager = {}
 
 function CS.ApplicationManager.Exit() end
