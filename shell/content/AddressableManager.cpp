@@ -103,7 +103,9 @@ bool Succeeded(const std::shared_ptr<Engine::ContentOperationBase>& handle) {
     return handle->status() == OperationStatus::Succeeded;
 }
 
-// Waits for a download a frame at a time, handing its progress to `report` each frame before it ends.
+// Waits for a download a frame at a time, handing its progress to `report` each frame before it
+// ends. Callers make the routine in a statement of its own and then await it, so that no
+// temporary of theirs lives inside the co_await expression.
 Engine::Routine FollowDownload(ContentHandle<bool> download, std::function<void(float percent)> report) {
     while (!download->isDone()) {
         report(download->percentComplete());
@@ -349,10 +351,11 @@ Engine::Routine AddressableManager::DownloadHotfix(Labels labelList, double tota
             "Caching is not ready before download assetbundles. This may cause error when cleaning cache.");
     const std::uint64_t before = Content().cache().occupiedBytes();
     const auto download = StartDownload(labelList, total);
-    co_await FollowDownload(download, [&](float percent) {
+    Engine::Routine follow = FollowDownload(download, [&](float percent) {
         CallBack(downloadCallback, percent, total);
         Engine::Debug::Log(Engine::Format("AddressableManager download hotfix percent:{0}", percent));
     });
+    co_await std::move(follow);
     const bool ok = Succeeded(download);
     const std::string reachability = HotfixReport::Reachability();
     if (ok) {
@@ -405,10 +408,11 @@ Engine::Routine AddressableManager::TryDownload(Labels labelList, ResultCallback
         co_return;
     }
     const auto download = StartDownload(labelList, total);
-    co_await FollowDownload(download, [&](float percent) {
+    Engine::Routine follow = FollowDownload(download, [&](float percent) {
         CallBack(downloadCallback, percent, total);
         Engine::Debug::Log(Engine::Format("AddressableManager download percent: {0}", percent));
     });
+    co_await std::move(follow);
     const bool ok = Succeeded(download);
     const std::string reachability = HotfixReport::Reachability();
     if (ok) {
@@ -503,9 +507,10 @@ Engine::Routine AddressableManager::MuteDownloadBatches(ResultCallback resultCal
             for (const Engine::ResourceLocation& location : batch)
                 Engine::Debug::Log("[MuteDownload]Add [" + location.internalId + "] to download list");
         const auto download = Content().DownloadDependencies(batch);
-        co_await FollowDownload(download, [testMode](float percent) {
+        Engine::Routine follow = FollowDownload(download, [testMode](float percent) {
             if (testMode) Engine::Debug::Log(Engine::Format("[MuteDownload]Download percent:{0}", percent));
         });
+        co_await std::move(follow);
         if (!Succeeded(download)) {
             error = true;
             HotfixReport::Send("addr", "mdl_f", "Download failed " + HotfixReport::Reachability());
