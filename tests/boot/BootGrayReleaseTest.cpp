@@ -13,6 +13,7 @@
 #include "shell/net/NetLibManager.h"
 #include "shell/sdk/AndroidHost.h"
 #include "shell/sdk/DeviceProfile.h"
+#include "shell/sdk/PlatformInterface.h"
 #include "shell/startup/ProjectConfig.h"
 #include "shell/ui/EaseSlider.h"
 #include "tests/content/MirrorFixture.h"
@@ -49,6 +50,7 @@ protected:
     ~BootGrayReleaseTest() override {
         BootServices::ResetForTests();
         AndroidHost::ResetForTests();
+        NimboSDK::PlatformInterface::SetInstance(nullptr);  // it keeps the log switch it read once
         StopEngine();
         AddressableManager::ResetForTests();
     }

@@ -15,6 +15,7 @@
 #include "shell/boot/PreInitView.h"
 #include "shell/sdk/AndroidHost.h"
 #include "shell/sdk/DeviceProfile.h"
+#include "shell/sdk/PlatformInterface.h"
 #include "shell/ui/EaseSlider.h"
 #include "tests/engine_ui/UiFixture.h"
 
@@ -51,6 +52,7 @@ protected:
     ~BootTest() override {
         BootServices::ResetForTests();
         AndroidHost::ResetForTests();
+        NimboSDK::PlatformInterface::SetInstance(nullptr);  // it keeps the log switch it read once
     }
 
     // The demo's device, whose manifest switches the log on.
