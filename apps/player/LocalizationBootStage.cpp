@@ -8,7 +8,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "shell/boot/ApplicationManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/localization/GameTextModel.h"
@@ -63,13 +62,7 @@ std::shared_ptr<Engine::AsyncOperation> LocalizationBootStage::Restart() {
     return done;
 }
 
-// In a scene that boots, the boot routine runs localization and opens the game: the stand-in
-// would only load the languages a second time and open its screen beside the game.
 void LocalizationBootStage::Start() {
-    if (ApplicationManager::Instance()) {
-        Engine::Debug::Log("[Player] the boot routine runs localization; the localization stand-in stands aside");
-        return;
-    }
     StartCoroutine(Boot());
 }
 

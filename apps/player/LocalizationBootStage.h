@@ -9,9 +9,8 @@
 
 namespace Player {
 
-// The player's stand-in for the boot sequence's localization stage and game-scene restart in boot
-// scenes without the boot routine (a scene with an ApplicationManager boots, and the stand-in
-// does nothing there): when the boot scene starts it initialises the process's content system,
+// The player's stand-in for the boot sequence's localization stage and game-scene restart until
+// the boot routine lands: when the boot scene starts it initialises the process's content system,
 // runs LocalizationModel.Init, then GameTextModel.Init, then opens the game screen (screenScene, a
 // package scene) beside the boot scene, and shows the language's title logo on its "TitleLogo"
 // image. Restart closes and opens the screen again, so its localized labels are created anew in
