@@ -72,11 +72,12 @@ void BM_GeneralHttpRequest(benchmark::State& state) {
     const int warm = loop.done;
     const int64_t before = allocations.load();
     for (auto _ : state) loop.Run();
+    // Read before the counters below are filled: each new counter allocates its map node and name.
+    const int64_t allocated = allocations.load() - before;
     const int measured = loop.done - warm;
     state.SetItemsProcessed(measured);
     state.counters["failures"] = loop.failures;
-    state.counters["allocs_per_request"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(measured);
+    state.counters["allocs_per_request"] = static_cast<double>(allocated) / static_cast<double>(measured);
     net->GetRecords();
 }
 BENCHMARK(BM_GeneralHttpRequest)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -69,11 +69,12 @@ void BM_NetlibCApi(benchmark::State& state) {
     const int warm = done;
     const int64_t allocationsBefore = allocations.load();
     for (auto _ : state) run();
+    // Read before the counters below are filled: each new counter allocates its map node and name.
+    const int64_t allocated = allocations.load() - allocationsBefore;
     const int measured = done - warm;
     state.SetItemsProcessed(static_cast<int64_t>(measured));
     state.counters["failures"] = failures;
-    state.counters["allocs_per_request"] =
-        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(measured);
+    state.counters["allocs_per_request"] = static_cast<double>(allocated) / static_cast<double>(measured);
     for (Looper& looper : loopers) netlib_release_http_request(looper.handle);
     netlib_shutdown();
 }
