@@ -1,10 +1,12 @@
 #include "shell/assets/AddressableLoader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "engine/assets/Resources.h"
 #include "engine/bundles/ContentSystem.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
 #include "shell/assets/AddressableLoadRoot.h"
@@ -125,32 +127,68 @@ void AddressableLoader::LoadPrefab(std::string fileKey, ContentRef asset, Transf
             });
 }
 
-ValueRoutine<std::shared_ptr<Object>> AddressableLoader::LoadOnce(std::string key, AssetProduct product) {
+ContentHandle<std::shared_ptr<Object>> AddressableLoader::StartLoad(const std::string& key,
+                                                                    AssetProduct product) {
     ContentSystem* content = Content();
-    if (!content) co_return nullptr;
-    const auto handle = content->LoadAsset(key, product);
-    co_await handle;
-    co_return handle->status() == OperationStatus::Succeeded ? handle->result() : nullptr;
+    return content ? content->LoadAsset(key, product) : nullptr;
 }
 
+std::shared_ptr<Object> AddressableLoader::LoadedBy(const ContentHandle<std::shared_ptr<Object>>& handle) {
+    return handle && handle->status() == OperationStatus::Succeeded ? handle->result() : nullptr;
+}
+
+ValueRoutine<std::shared_ptr<Object>> AddressableLoader::LoadOnce(std::string key, AssetProduct product) {
+    const auto handle = StartLoad(key, product);
+    if (handle) co_await handle;
+    co_return LoadedBy(handle);
+}
+
+// The reference first, then the key when the reference gave nothing.
 ValueRoutine<std::shared_ptr<Object>> AddressableLoader::LoadObject(std::string fileKey, ContentRef asset,
                                                                     AssetProduct product) {
+    ObjectLoad load = LoadObjectNow(fileKey, asset, product);
+    if (auto* loaded = std::get_if<std::shared_ptr<Object>>(&load)) co_return std::move(*loaded);
+    co_return co_await FinishLoad(std::get<PendingLoad>(std::move(load)), product);
+}
+
+AddressableLoader::ObjectLoad AddressableLoader::LoadObjectNow(const std::string& fileKey,
+                                                               const ContentRef& asset,
+                                                               AssetProduct product) {
+    // Without an engine no routine starts, so nothing may happen here either.
+    if (!Runtime::Current()) return PendingLoad{};
     CheckAssetLoading(fileKey);
     if (m_logEnabled) LogLoading("Loading asset " + fileKey);
     const LoadingScope loading(m_assetLoadingCounter);
     std::shared_ptr<Object> result;
-    if (!asset.empty()) result = co_await LoadOnce(asset.contentId, product);
-    if (!result) result = co_await LoadOnce(fileKey, product);
+    const std::string* keys[] = {asset.empty() ? nullptr : &asset.contentId, &fileKey};
+    for (std::size_t i = 0; i < std::size(keys) && !result; ++i) {
+        if (!keys[i]) continue;
+        auto handle = StartLoad(*keys[i], product);
+        if (handle && !handle->isDone())
+            return PendingLoad{std::move(handle), i == 0 ? fileKey : std::string()};
+        result = LoadedBy(handle);
+    }
+    return result;
+}
+
+// Counted again from the routine's start, which follows at once: the count never shows a gap.
+ValueRoutine<std::shared_ptr<Object>> AddressableLoader::FinishLoad(PendingLoad pending,
+                                                                    AssetProduct product) {
+    const LoadingScope loading(m_assetLoadingCounter);
+    if (pending.handle) co_await pending.handle;
+    std::shared_ptr<Object> result = LoadedBy(pending.handle);
+    if (!result && !pending.nextKey.empty()) result = co_await LoadOnce(std::move(pending.nextKey), product);
     co_return result;
 }
 
 void AddressableLoader::LoadText(std::string fileKey, ContentRef asset, TextCallback callback) {
     fileKey = ValidateFileKey(fileKey);
-    Deliver(LoadAsset<TextAsset>(fileKey, std::move(asset)),
-            [fileKey, callback](const std::shared_ptr<TextAsset>& text) {
-                const std::string value = TextOf(fileKey, text);
-                if (callback) callback(value);
-            });
+    std::string key = fileKey;
+    LoadAsset<TextAsset>(std::move(key), std::move(asset),
+                         [fileKey = std::move(fileKey), callback](const std::shared_ptr<TextAsset>& text) {
+                             const std::string value = TextOf(fileKey, text);
+                             if (callback) callback(value);
+                         });
 }
 
 // Data files may come enciphered: those under "Assets/Data/" ending in ".bytes" that carry the mark.

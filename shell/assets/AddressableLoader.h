@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/assets/AssetTypes.h"
@@ -105,6 +106,13 @@ public:
     static std::string ValidateFileKey(const std::string& fileKey);
 
 private:
+    // A load whose content load did not complete at once, and the key to try after it ("": none).
+    struct PendingLoad {
+        Engine::ContentHandle<std::shared_ptr<Engine::Object>> handle;
+        std::string nextKey;
+    };
+    using ObjectLoad = std::variant<std::shared_ptr<Engine::Object>, PendingLoad>;
+
     struct Releasable {
         Engine::ContentHandle<Engine::GameObject*> handle;
         Engine::Ref<Engine::GameObject> object;
@@ -134,8 +142,19 @@ private:
     static Engine::ValueRoutine<std::shared_ptr<Engine::Object>> LoadObject(std::string fileKey,
                                                                             Engine::ContentRef asset,
                                                                             Engine::AssetProduct product);
+    // LoadObject's steps for as long as each content load completes at once (an asset already
+    // loaded, a local bundle): the result then, without a routine; otherwise the load still running.
+    static ObjectLoad LoadObjectNow(const std::string& fileKey, const Engine::ContentRef& asset,
+                                    Engine::AssetProduct product);
+    static Engine::ValueRoutine<std::shared_ptr<Engine::Object>> FinishLoad(PendingLoad pending,
+                                                                            Engine::AssetProduct product);
     static Engine::ValueRoutine<std::shared_ptr<Engine::Object>> LoadOnce(std::string key,
                                                                           Engine::AssetProduct product);
+    // The content system's load of `key`; null when no content system runs.
+    static Engine::ContentHandle<std::shared_ptr<Engine::Object>> StartLoad(const std::string& key,
+                                                                            Engine::AssetProduct product);
+    static std::shared_ptr<Engine::Object> LoadedBy(
+        const Engine::ContentHandle<std::shared_ptr<Engine::Object>>& handle);
     static Engine::ValueRoutine<std::shared_ptr<Engine::Object>> LoadTextureRoutine(std::string fileKey,
                                                                                     Engine::ContentRef asset);
     static std::string TextOf(const std::string& fileKey, const std::shared_ptr<Engine::TextAsset>& text);
@@ -206,12 +225,20 @@ Engine::ValueRoutine<std::shared_ptr<T>> AddressableLoader::LoadAsset(std::strin
     co_return std::dynamic_pointer_cast<T>(object);
 }
 
+// A load that completes at once is delivered here, as the routine would have delivered it before
+// returning; only a load that waits starts one.
 template <typename T>
 void AddressableLoader::LoadAsset(std::string fileKey, Engine::ContentRef asset,
                                   std::function<void(std::shared_ptr<T>)> callback) {
-    Deliver(LoadAsset<T>(std::move(fileKey), std::move(asset)), [callback](const std::shared_ptr<T>& loaded) {
-        if (callback) callback(loaded);
-    });
+    const auto deliver = [callback = std::move(callback)](const std::shared_ptr<Engine::Object>& loaded) {
+        if (callback) callback(std::dynamic_pointer_cast<T>(loaded));
+    };
+    ObjectLoad load = LoadObjectNow(fileKey, asset, ProductOf<T>());
+    if (const auto* loaded = std::get_if<std::shared_ptr<Engine::Object>>(&load)) {
+        Guarded([&] { deliver(*loaded); });
+        return;
+    }
+    Deliver(FinishLoad(std::get<PendingLoad>(std::move(load)), ProductOf<T>()), deliver);
 }
 
 template <typename T>

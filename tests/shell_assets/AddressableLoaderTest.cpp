@@ -94,6 +94,28 @@ TEST_F(AddressableLoaderTest, ASpriteLoadedDuringASceneLoadWarnsAndStillArrives)
         "local s = CS.Engine.SceneManager.GetSceneByName('Level'); return s == nil or not s:IsValid()"));
 }
 
+// A load that needs no wait is delivered before the call returns, no longer counted; one whose
+// reference waits for a download stays counted, and when the reference then gives nothing the
+// key is loaded in its place.
+TEST_F(AddressableLoaderTest, ALoadedAssetArrivesAtOnceAndAWaitingReferenceFallsBackToTheKey) {
+    Run(R"lua(
+        Loader.LoadSprite("Assets/Art/coin.png", nil, function(s) held = s end)
+        record("before")
+        Loader.LoadSprite("Assets/Art/coin.png", nil, function(s) record("cached " .. s.texture.width .. " " .. Loader.assetLoadingCount) end)
+        record("after")
+    )lua");
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"before", "cached 8 0", "after"}));
+
+    ClearCalls();
+    Run("Loader.LoadText('Data/plain.bytes', '" + ContentIdOf("Assets/Remote/far.png") +
+        R"lua(', function(text) record("text " .. tostring(#text > 0) .. " " .. Loader.assetLoadingCount) end)
+        waiting = Loader.assetLoadingCount
+    )lua");
+    EXPECT_EQ(Eval<int>("return waiting"), 1);
+    ASSERT_TRUE(Pump([&] { return Calls().size() == 1; }));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"text true 0"});
+}
+
 TEST_F(AddressableLoaderTest, ASceneLoadWhileAssetsDownloadWarnsAndLoadsTheScene) {
     Run(R"lua(
         for i = 1, 2 do Loader.LoadSprite("Assets/Remote/far.png", nil, function(s) record("far " .. s.texture.width) end) end
