@@ -58,7 +58,7 @@ void IoThread::Submit(HttpTransfer* transfer) {
         std::lock_guard lock(commandMutex_);
         commands_.push_back(Command{transfer, 0});
     }
-    pendingWake_.store(true);
+    pendingWake_ = true;
 }
 
 void IoThread::Abort(HttpTransfer* transfer, uint64_t attempt) {
@@ -66,19 +66,21 @@ void IoThread::Abort(HttpTransfer* transfer, uint64_t attempt) {
         std::lock_guard lock(commandMutex_);
         commands_.push_back(Command{transfer, attempt});
     }
-    pendingWake_.store(true);
+    pendingWake_ = true;
 }
 
 void IoThread::Resume() {
     resumeRequested_.store(true);
-    pendingWake_.store(true);
+    pendingWake_ = true;
 }
 
 // The thread marks itself sleeping before it looks for work one last time, and this side publishes
-// its work before it looks at the mark (both sequentially consistent): either the thread sees the
-// work, or this side sees it sleeping and wakes it.
+// its work before it looks at the mark (a full fence on each side): either the thread sees the work,
+// or this side sees it sleeping and wakes it. Without new work a Wake writes nothing shared.
 void IoThread::Wake() {
-    if (!pendingWake_.exchange(false)) return;
+    if (!pendingWake_) return;
+    pendingWake_ = false;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (multi_ != nullptr && sleeping_.load()) curl_multi_wakeup(multi_);
 }
 
@@ -109,6 +111,7 @@ bool IoThread::HasWork() {
 
 void IoThread::Sleep() {
     sleeping_.store(true);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (!HasWork()) curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
     sleeping_.store(false);
 }
@@ -179,7 +182,8 @@ void IoThread::CollectFinished() {
 // upload asks for the same.
 void IoThread::ResumePaused() {
     const uint64_t generation = events_.Generation();
-    const bool requested = resumeRequested_.exchange(false, std::memory_order_acq_rel);
+    const bool requested = resumeRequested_.load(std::memory_order_relaxed) &&
+                           resumeRequested_.exchange(false, std::memory_order_acq_rel);
     if (!requested && generation == resumedGeneration_) return;
     resumedGeneration_ = generation;
     for (size_t i = 0; i < active_.size(); ++i) {

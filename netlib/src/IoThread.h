@@ -58,13 +58,16 @@ private:
     std::thread thread_;
     EventQueue events_;
 
-    std::mutex commandMutex_;
+    // The caller may call Wake in a tight loop: what it writes and what the I/O thread writes each
+    // round live on lines of their own, so that neither slows the other down by sharing one.
+    alignas(64) std::mutex commandMutex_;
     std::vector<Command> commands_;
     bool stopping_ = false;
-    std::atomic<bool> pendingWake_{false};
+    // Main thread only: something was submitted since the last Wake.
+    bool pendingWake_ = false;
+    alignas(64) std::atomic<bool> resumeRequested_{false};
     // Set while the thread waits in libcurl's poll: only then does it need a wake-up.
-    std::atomic<bool> sleeping_{false};
-    std::atomic<bool> resumeRequested_{false};
+    alignas(64) std::atomic<bool> sleeping_{false};
 
     // I/O thread only.
     std::vector<Command> applying_;
