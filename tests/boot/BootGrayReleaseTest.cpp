@@ -7,15 +7,12 @@
 #include "engine/ui/UIComponents.h"
 #include "shell/boot/ApplicationManager.h"
 #include "shell/boot/BootServices.h"
-#include "shell/boot/LoadingBackground.h"
-#include "shell/boot/PreInitText.h"
-#include "shell/boot/PreInitView.h"
 #include "shell/net/NetLibManager.h"
 #include "shell/sdk/AndroidHost.h"
 #include "shell/sdk/DeviceProfile.h"
 #include "shell/sdk/PlatformInterface.h"
 #include "shell/startup/ProjectConfig.h"
-#include "shell/ui/EaseSlider.h"
+#include "tests/boot/BootPackage.h"
 #include "tests/content/MirrorFixture.h"
 
 namespace vantle::test {
@@ -33,15 +30,8 @@ protected:
         content_.InstallSceneProvider(runtime());
         // The demo's device, whose manifest switches the log on.
         AndroidHost::Install(DeviceProfile::Load(std::filesystem::path(VANTLE_DEMO_PACKAGE) / "device.json"), dataDir_);
-        std::filesystem::copy(std::filesystem::path(VANTLE_DEMO_PACKAGE) / "Resources", packageDir_ / "Resources",
-                              std::filesystem::copy_options::recursive);
         Engine::UIComponents::Register();
-        EaseSlider::Register();
-        ApplicationManager::Register();
-        PreInitView::Register();
-        PreInitText::Register();
-        LoadingBackground::Register();
-        BootServices::ResetForTests();
+        UseDemoBootPackage(packageDir_);
         Engine::Object::DestroyImmediate(manager_->gameObject());
         AddressableManager::ResetForTests();
         manager_ = Engine::GameObject::Create("AddressableManager")->AddComponent<AddressableManager>();

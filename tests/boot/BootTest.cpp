@@ -10,13 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "shell/boot/ApplicationManager.h"
 #include "shell/boot/BootServices.h"
-#include "shell/boot/LoadingBackground.h"
-#include "shell/boot/PreInitText.h"
 #include "shell/boot/PreInitView.h"
 #include "shell/sdk/AndroidHost.h"
 #include "shell/sdk/DeviceProfile.h"
 #include "shell/sdk/PlatformInterface.h"
-#include "shell/ui/EaseSlider.h"
+#include "tests/boot/BootPackage.h"
 #include "tests/engine_ui/UiFixture.h"
 
 namespace vantle::test {
@@ -27,14 +25,7 @@ namespace {
 class BootTest : public UiFixture {
 protected:
     BootTest() {
-        std::filesystem::copy(std::filesystem::path(VANTLE_DEMO_PACKAGE) / "Resources", packageDir_ / "Resources",
-                              std::filesystem::copy_options::recursive);
-        EaseSlider::Register();
-        ApplicationManager::Register();
-        PreInitView::Register();
-        PreInitText::Register();
-        LoadingBackground::Register();
-        BootServices::ResetForTests();
+        UseDemoBootPackage(packageDir_);
         BootServices& services = BootServices::Current();
         services.tryHotfix = [this](std::vector<std::string> labels, BootServices::HotfixResult result,
                                     BootServices::HotfixProgress progress) -> Engine::Routine {

@@ -102,6 +102,16 @@ protected:
         return outcome;
     }
 
+    // A click on the button recorded, then the button moved one level deeper (into "Panel"):
+    // the recorded line, which still names the old path.
+    std::vector<std::string> ClickThenMoveTheButtonDeeper() {
+        const auto gestures = Record([&] { Click({40, 40}); });
+        if (gestures.size() != 1) return {};
+        RectTransform* panel = MakeBox("Panel", canvas_->transform(), {0, 0}, {200, 100});
+        GameObject::Find("/UIRoot(Clone)/Canvas/Button")->transform()->SetParent(panel, false);
+        return Lines(gestures[0]);
+    }
+
     // The Lua side the driver talks to: the demo game's "AutoTestingServer" script, reached
     // through HostCallLuaMethod as in the game's entry script.
     void StartLua() {
@@ -221,11 +231,9 @@ TEST_F(RecordReplayTest, DragIsReplayedThroughTheEventSystem) {
 }
 
 TEST_F(RecordReplayTest, TargetMovedOneLevelDeeperIsRepaired) {
-    const auto gestures = Record([&] { Click({40, 40}); });
-    ASSERT_EQ(gestures.size(), 1u);
-    RectTransform* panel = MakeBox("Panel", canvas_->transform(), {0, 0}, {200, 100});
-    GameObject::Find("/UIRoot(Clone)/Canvas/Button")->transform()->SetParent(panel, false);
-    const auto outcome = Replay(Lines(gestures[0]), 0.1, 300);
+    const std::vector<std::string> lines = ClickThenMoveTheButtonDeeper();
+    ASSERT_FALSE(lines.empty());
+    const auto outcome = Replay(lines, 0.1, 300);
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->result) << outcome->message;
     EXPECT_EQ(clicks_, 1);
@@ -269,11 +277,9 @@ TEST_F(RecordReplayTest, StepBackIsReportedThroughUpdateLogThenTheReplayEnds) {
 
 TEST_F(RecordReplayTest, RepairedPathIsReportedThroughUpdateLog) {
     StartLua();
-    const auto gestures = Record([&] { Click({40, 40}); });
-    ASSERT_EQ(gestures.size(), 1u);
-    RectTransform* panel = MakeBox("Panel", canvas_->transform(), {0, 0}, {200, 100});
-    GameObject::Find("/UIRoot(Clone)/Canvas/Button")->transform()->SetParent(panel, false);
-    const auto outcome = Replay(Lines(gestures[0]), 0.1, 300);
+    const std::vector<std::string> lines = ClickThenMoveTheButtonDeeper();
+    ASSERT_FALSE(lines.empty());
+    const auto outcome = Replay(lines, 0.1, 300);
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->result) << outcome->message;
     EXPECT_EQ(DriverLog(), (std::vector<std::string>{"[WARNNING] id=1 change path;\nbefore:/UIRoot(Clone)/Canvas/Button"
