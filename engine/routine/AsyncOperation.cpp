@@ -7,6 +7,8 @@ void AsyncOperation::Complete() {
     done_ = true;
     progress_ = 1.0f;
     completed_.Invoke(*this);
+    // Raised only once: let go of the handlers, which often hold this operation themselves.
+    completed_.Clear();
 }
 
 void AsyncOperation::Fail(std::string error) {
