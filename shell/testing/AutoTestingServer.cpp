@@ -1,6 +1,8 @@
 #include "shell/testing/AutoTestingServer.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -80,6 +82,11 @@ void AutoTestingServer::StartListening() {
     }
     listening_ = true;
     acceptThread_ = std::thread([server = listener_.get()] { server->listen_after_bind(); });
+    // httplib's stop() does nothing before the accept loop runs: a server destroyed at once
+    // would wait in accept() for ever.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!listener_->is_running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool AutoTestingServer::Enqueue(const std::shared_ptr<HttpListenerContext>& context) {

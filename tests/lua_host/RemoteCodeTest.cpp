@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <chrono>
 
 #include <map>
 #include <mutex>
@@ -37,6 +38,10 @@ public:
         });
         if (!server_.bind_to_port("127.0.0.1", kPort)) throw std::runtime_error("port 8000 is taken");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // httplib's stop() does nothing before the accept loop runs: a server stopped at once would hang.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!server_.is_running() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~ScriptServer() {
         server_.stop();

@@ -116,6 +116,19 @@ TEST_F(AutoTestingServerTest, NothingListensWithoutTestMode) {
     EXPECT_FALSE(client.Get("/"));
 }
 
+// Destroyed in the frame after it started listening, before its accept loop may have run:
+// the stop must still reach the loop (each round would otherwise hang in accept()).
+TEST_F(AutoTestingServerTest, AServerDestroyedAtOnceStopsListening) {
+    StartServer(true, 19407);
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(server_->listening()) << round;
+        Engine::Object::DestroyImmediate(server_->gameObject());
+        server_ = Engine::GameObject::Create("AutoTestingServer")->AddComponent<AutoTestingServer>();
+        Step();
+    }
+    EXPECT_TRUE(Get("/"));
+}
+
 TEST_F(AutoTestingServerTest, DownloadNamesCannotLeaveTheTestFolder) {
     StartServer(true, 19406);
     for (const char* bad : {"../escape.bin", "/etc/passwd", "a/../../b", ""}) {
