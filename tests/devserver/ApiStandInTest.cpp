@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "apps/devserver/ApiStandIn.h"
 #include "apps/devserver/ContentServer.h"
@@ -136,6 +138,7 @@ TEST_F(ApiStandInTest, AcceptsSignedPostsAndRefusesOthersWith401) {
     SignedHttpRequest otherUser = request;
     otherUser.userId = "1";
     EXPECT_EQ(Post(otherUser)->status, 401);
+    server_.Stop();  // the log is written on the server's threads: joined, before it is read
     EXPECT_EQ(api_.accepted(), 1);
     EXPECT_EQ(api_.refused(), 2);
     EXPECT_NE(log_.str().find("[api] refused POST /api/player/items: the signature does not match"), std::string::npos)
@@ -171,6 +174,11 @@ TEST_F(ApiStandInTest, AnswersTaggedDatagramsOnlyWhenTheTagMatches) {
     wrong[0] = static_cast<char>(wrong[0] ^ 1);
     EXPECT_EQ(Exchange(port, signedPart + wrong), "");
     EXPECT_EQ(Exchange(port, "short"), "");
+    // A refusal has no answer, and its log line is written on the stand-in's thread: wait for
+    // both, then stop that thread before reading the log.
+    for (int i = 0; i < 500 && api_.refused() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    api_.Stop();
+    EXPECT_EQ(api_.refused(), 2);
     EXPECT_NE(log_.str().find("refused a datagram for user 42: the tag does not match"), std::string::npos);
 }
 
