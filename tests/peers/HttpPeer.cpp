@@ -17,14 +17,6 @@
 #include <stdexcept>
 #include <thread>
 
-#if defined(__SANITIZE_THREAD__)
-// Debian's libcpp-httplib is not built with the thread sanitizer, which then misreads the library's
-// own locking between its worker threads. The peers' state is guarded by their own mutexes.
-extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libcpp-httplib.so\nrace:libcpp-httplib.so\n";
-}
-#endif
-
 namespace peers {
 namespace {
 
