@@ -18,13 +18,30 @@ function(vantle_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE vantle_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# One gtest binary; each test case runs in its own process through CTest.
+# Sanitizer builds run several times slower; their presets scale every explicit time limit.
+set(VANTLE_TEST_TIMEOUT_SCALE 1 CACHE STRING "Multiplies each test's explicit time limit")
+
+# TEST may run SECONDS on the dev build (times VANTLE_TEST_TIMEOUT_SCALE).
+function(vantle_test_timeout test seconds)
+  math(EXPR limit "${seconds} * ${VANTLE_TEST_TIMEOUT_SCALE}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})
+endfunction()
+
+# One gtest binary; each test case runs in its own process through CTest. NO_SANITIZER takes a
+# gtest filter of cases that cannot run under the sanitizers; they carry the label "no-sanitizer",
+# which the sanitizer test presets leave out (say why next to each filter).
 function(vantle_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NO_SANITIZER" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main vantle_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_options(${name} PRIVATE -rdynamic)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VANTLE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  set(environment ENVIRONMENT "VANTLE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  if(NOT ARG_NO_SANITIZER)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${environment})
+    return()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_NO_SANITIZER}" PROPERTIES ${environment})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_NO_SANITIZER}"
+    PROPERTIES ${environment} LABELS no-sanitizer)
 endfunction()
