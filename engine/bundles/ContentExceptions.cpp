@@ -31,4 +31,22 @@ std::string WebRequestErrorOf(const std::exception_ptr& chain) {
     return {};
 }
 
+std::string ReasonOf(const std::exception_ptr& chain) {
+    std::string reason;
+    std::exception_ptr current = chain;
+    while (current) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            reason += (reason.empty() ? "" : ": ") + std::string(e.what());
+            const auto* nested = dynamic_cast<const std::nested_exception*>(&e);
+            current = nested ? nested->nested_ptr() : nullptr;
+        } catch (...) {
+            reason += reason.empty() ? "unknown exception" : ": unknown exception";
+            current = nullptr;
+        }
+    }
+    return reason.empty() ? "no reason given" : reason;
+}
+
 }  // namespace Engine

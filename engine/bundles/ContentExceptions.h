@@ -30,4 +30,7 @@ std::exception_ptr MakeOperationException(const std::string& message, std::excep
 // when it has none), empty when there is none.
 std::string WebRequestErrorOf(const std::exception_ptr& chain);
 
+// The chain's messages from the outside in, joined by ": "; "no reason given" for none.
+std::string ReasonOf(const std::exception_ptr& chain);
+
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/assets/Resources.h"
+#include "engine/bundles/ContentExceptions.h"
 #include "engine/bundles/ContentSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -250,6 +251,12 @@ void AddressableLoader::LoadTexture(std::string fileKey, ContentRef asset, Textu
         kTextureCallbackPrefix);
 }
 
+// A single-mode load (or an unload by another way) ends earlier instances: only live ones stay
+// listed, so unloading by name finds the scene that is there.
+void AddressableLoader::ForgetGoneScenes() {
+    std::erase_if(m_loadedScenes, [](const SceneInstance& scene) { return !scene.valid(); });
+}
+
 ValueRoutine<SceneInstance> AddressableLoader::LoadSceneRoutine(ContentRef asset, LoadSceneMode mode) {
     CheckSceneLoading();
     if (m_logEnabled) LogLoading("loading scene");
@@ -258,7 +265,12 @@ ValueRoutine<SceneInstance> AddressableLoader::LoadSceneRoutine(ContentRef asset
     if (!content) co_return SceneInstance{};
     const auto operation = content->LoadSceneAsync(asset.contentId, mode, true, 100);
     co_await operation;
-    if (operation->status() != OperationStatus::Succeeded) co_return SceneInstance{};
+    if (operation->status() != OperationStatus::Succeeded) {
+        Debug::LogError("[Addressable] LoadScene " + asset.contentId + " failed: " +
+                        ReasonOf(operation->operationException()));
+        co_return SceneInstance{};
+    }
+    ForgetGoneScenes();
     m_loadedScenes.push_back(operation->result());
     co_return operation->result();
 }
@@ -273,6 +285,7 @@ ValueRoutine<std::string> AddressableLoader::UnloadSceneRoutine(std::string scen
     CheckSceneUnloading();
     if (m_logEnabled) LogLoading("Unloading scene " + sceneName);
     const LoadingScope unloading(m_unloadingSceneOp);
+    ForgetGoneScenes();
     const auto it = std::find_if(m_loadedScenes.begin(), m_loadedScenes.end(),
                                  [&](const SceneInstance& scene) { return scene.name == sceneName; });
     if (it == m_loadedScenes.end()) co_return sceneName;

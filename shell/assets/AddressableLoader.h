@@ -171,6 +171,7 @@ private:
     static Engine::ValueRoutine<Engine::SceneInstance> LoadSceneRoutine(Engine::ContentRef asset,
                                                                         Engine::LoadSceneMode mode);
     static Engine::ValueRoutine<std::string> UnloadSceneRoutine(std::string sceneName);
+    static void ForgetGoneScenes();
     template <typename T>
     static Engine::AssetProduct ProductOf();
 

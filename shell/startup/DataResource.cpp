@@ -1,8 +1,8 @@
 #include "shell/startup/DataResource.h"
 
-#include <exception>
 #include <utility>
 
+#include "engine/bundles/ContentExceptions.h"
 #include "engine/core/Debug.h"
 #include "shell/foundation/CrashReportLog.h"
 #include "shell/startup/DataConfigSource.h"
@@ -16,17 +16,6 @@ using TableLoad = Engine::ContentOperation<Table>;
 std::shared_ptr<DataConfigSource>& Source() {
     static std::shared_ptr<DataConfigSource> source;
     return source;
-}
-
-std::string ReasonOf(const TableLoad& load) {
-    if (!load.operationException()) return "no reason given";
-    try {
-        std::rethrow_exception(load.operationException());
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
 }
 
 // One step of the chain: loads table `index`, then the next from its completion.
@@ -51,7 +40,7 @@ public:
 private:
     void Finished(std::size_t index, const std::string& key, const TableLoad& load) {
         if (load.status() != Engine::OperationStatus::Succeeded || !load.result())
-            return Failed(key, ReasonOf(load));
+            return Failed(key, Engine::ReasonOf(load.operationException()));
         DataResource::ConfigMap()[std::string(DataResource::kConfigNames[index])] = load.result();
         Start(index + 1);
     }

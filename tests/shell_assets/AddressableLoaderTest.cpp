@@ -94,6 +94,36 @@ TEST_F(AddressableLoaderTest, ASpriteLoadedDuringASceneLoadWarnsAndStillArrives)
         "local s = CS.Engine.SceneManager.GetSceneByName('Level'); return s == nil or not s:IsValid()"));
 }
 
+// A scene unloaded by another way is no longer the loader's: unloading by name reaches the live
+// instance loaded after it, not the gone one.
+TEST_F(AddressableLoaderTest, UnloadingByNameReachesTheLiveInstanceNotAGoneOne) {
+    const std::string load = "Loader.LoadScene('" + ContentIdOf("Assets/Scenes/Level.scene.json") +
+                             "', CS.Engine.LoadSceneMode.Additive, function(scene) record('loaded') end)";
+    Run(load);
+    ASSERT_TRUE(Pump([&] { return Calls().size() == 1; }));
+    const auto gone = content_->UnloadSceneAsync(AddressableLoader::loadedScenes().front());
+    ASSERT_TRUE(Pump([&] { return gone->isDone(); }));
+    Run(load);
+    ASSERT_TRUE(Pump([&] { return Calls().size() == 2; }));
+    EXPECT_EQ(AddressableLoader::loadedScenes().size(), 1u);
+
+    Run("Loader.UnloadScene('Level', function(name) record('unloaded ' .. name) end)");
+    ASSERT_TRUE(Pump([&] { return Calls().size() == 3; }));
+    EXPECT_TRUE(AddressableLoader::loadedScenes().empty());
+    EXPECT_TRUE(Eval<bool>(
+        "local s = CS.Engine.SceneManager.GetSceneByName('Level'); return s == nil or not s:IsValid()"));
+}
+
+TEST_F(AddressableLoaderTest, ASceneThatCannotLoadIsReportedWithTheContentSystemsReason) {
+    Run("Loader.LoadScene('no-such-scene', CS.Engine.LoadSceneMode.Additive, function(scene) record('done') end)");
+    ASSERT_TRUE(Pump([&] { return Calls().size() == 1; }));
+    const auto errors = LinesOfType(Engine::LogType::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().message.rfind("[Addressable] LoadScene no-such-scene failed: ", 0), 0u) << errors.back().message;
+    EXPECT_NE(errors.back().message.find("No location for key \"no-such-scene\""), std::string::npos);
+    EXPECT_TRUE(AddressableLoader::loadedScenes().empty());
+}
+
 // A load that needs no wait is delivered before the call returns, no longer counted; one whose
 // reference waits for a download stays counted, and when the reference then gives nothing the
 // key is loaded in its place.
