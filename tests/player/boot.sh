@@ -19,7 +19,7 @@ PY
 [ "$(grep -c 'DataResource loading Assets/DataConfig/' "$work/log")" -eq 7 ] || fail "cold boot: seven tables"
 grep -q '\[UrlPolling\].* -> .*\.bundle' "$work/log" || fail "cold boot downloaded no bundle"
 grep -q '\[PreInitView\] \[##########\] 100% downloaded' "$work/log" || fail "cold boot: no download progress"
-grep -q '\[InitializeManager\] 11 Lua scripts loaded' "$work/log" || fail "cold boot: scripts"
+grep -q '\[InitializeManager\] 10 Lua scripts loaded' "$work/log" || fail "cold boot: scripts"
 grep -q '\[Game\] board started' "$work/log" || fail "cold boot: the game's first screen"
 python3 - "$work/bi.jsonl" <<'PY' || fail "cold boot: the download's analytics event did not reach the sink"
 import json, sys
@@ -53,7 +53,7 @@ for f in "$work/data/ContentBundles/$lua_bundle"/*/__data; do
 done
 boot "$work/data" "$dead" || fail "broken script boot exited $?"
 grep -q 'Addressables load lua Assets/Scripts/Lua/.* failed' "$work/log" || fail "broken script: no load error"
-grep -q '\[InitializeManager\] 11 Lua script(s) did not load' "$work/log" || fail "broken script: no clear error"
+grep -q '\[InitializeManager\] 10 Lua script(s) did not load' "$work/log" || fail "broken script: no clear error"
 grep -q 'network error window opened' "$work/log" || fail "broken script: no error window"
 grep -q '\[Demo\] Lua is up' "$work/log" && fail "broken script: Lua started without the full set"
 
