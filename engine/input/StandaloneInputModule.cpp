@@ -95,6 +95,7 @@ bool StandaloneInputModule::ProcessTouchEvents() {
             ProcessMove(*pointer);
             ProcessDrag(*pointer);
         }
+        PointerProcessed(*pointer, pressed, released);
     }
     return count > 0;
 }
@@ -185,6 +186,7 @@ void StandaloneInputModule::ProcessMouseEvent() {
             ExecuteEvents::GetEventHandler<IScrollHandler>(data.pointerCurrentRaycast.gameObject.get());
         ExecuteEvents::ExecuteHierarchy(scrollHandler, data, ExecuteEvents::scrollHandler);
     }
+    PointerProcessed(data, left.PressedThisFrame(), left.ReleasedThisFrame());
 }
 
 void StandaloneInputModule::ProcessMousePress(const ButtonState& button) {

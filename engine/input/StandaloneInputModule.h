@@ -57,6 +57,10 @@ protected:
     // Desktop builds ignore input while the application is not focused.
     virtual bool ShouldIgnoreEventsOnNoFocus() const { return true; }
 
+    // After each touch's events of the frame, and the left mouse button's, went out: lets a module
+    // that watches input (a recorder) see the pointer and its press and release of this frame.
+    virtual void PointerProcessed(PointerEventData& /*pointer*/, bool /*pressed*/, bool /*released*/) {}
+
     // True when there were touches (which then stand in for the mouse).
     bool ProcessTouchEvents();
     void ProcessTouchPress(PointerEventData& pointer, bool pressed, bool released);

@@ -6,8 +6,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/input/EventSystem.h"
-#include "engine/input/InputSource.h"
 #include "engine/render/Camera.h"
 #include "shell/foundation/ObjectPath.h"
 #include "shell/testing/ClickMarker.h"
@@ -47,54 +45,18 @@ void OVInputModule::Process() {
         OnInputEventReplayEvent.Invoke();
         if (isDestroyPending()) return;  // the replay finished and removed this module
     }
-    Engine::EventSystem* system = eventSystem();
-    if (!system || (!system->isFocused() && ShouldIgnoreEventsOnNoFocus())) return;
-    bool used = SendUpdateEventToSelectedObject();
-    bool hadTouches = false;
-    ProcessTouchesRecorded(hadTouches);
-    if (!hadTouches && input().mousePresent()) {
-        ProcessMouseEvent();
-        const Engine::FramePressState left = StateForMouseButton(0);
-        RecordEvent(GetLastPointerEventData(kMouseLeftId).get(),
-                    left == Engine::FramePressState::Pressed || left == Engine::FramePressState::PressedAndReleased,
-                    left == Engine::FramePressState::Released || left == Engine::FramePressState::PressedAndReleased);
-    }
-    if (system->sendNavigationEvents()) {
-        if (!used) used = SendMoveEventToSelectedObject();
-        if (!used) SendSubmitEventToSelectedObject();
-    }
-}
-
-void OVInputModule::ProcessTouchesRecorded(bool& hadTouches) {
-    const Engine::InputSource& in = input();
-    const int count = in.touchCount();
-    hadTouches = count > 0;
-    for (int i = 0; i < count; ++i) {
-        const Engine::Touch touch = in.GetTouch(i);
-        if (touch.type == Engine::TouchType::Indirect) continue;
-        bool pressed = false;
-        bool released = false;
-        auto pointer = GetTouchPointerEventData(touch, pressed, released);
-        ProcessTouchPress(*pointer, pressed, released);
-        if (released) {
-            RemovePointerData(*pointer);
-        } else {
-            ProcessMove(*pointer);
-            ProcessDrag(*pointer);
-        }
-        RecordEvent(pointer.get(), pressed, released);
-    }
+    StandaloneInputModule::Process();
 }
 
 void OVInputModule::OnGUI() {
     if (m_PressedOrHold || m_PressedAndRelease) ClickMarker::Draw(mousePosition_);
 }
 
-void OVInputModule::RecordEvent(Engine::PointerEventData* pointer, bool pressed, bool released) {
-    if (!pointer || !pointer->pointerCurrentRaycast.isValid()) return;
+void OVInputModule::PointerProcessed(Engine::PointerEventData& pointer, bool pressed, bool released) {
+    if (!pointer.pointerCurrentRaycast.isValid()) return;
     m_PressedAndRelease = false;
-    if (!pressed && !released && !pointer->dragging) return;
-    auto* record = dynamic_cast<OVPointerEventData*>(pointer);
+    if (!pressed && !released && !pointer.dragging) return;
+    auto* record = dynamic_cast<OVPointerEventData*>(&pointer);
 
     Capture c;
     if (pressed) m_PressedOrHold = true;
@@ -102,7 +64,7 @@ void OVInputModule::RecordEvent(Engine::PointerEventData* pointer, bool pressed,
         m_PressedOrHold = false;
         if (pressed) m_PressedAndRelease = c.tap = true;
     }
-    const Engine::RaycastResult& hit = pointer->pointerCurrentRaycast;
+    const Engine::RaycastResult& hit = pointer.pointerCurrentRaycast;
     Engine::GameObject* target = record && record->recordTarget ? record->recordTarget.get() : hit.gameObject.get();
     if (!target) return;
     const Engine::Camera* camera = hit.eventCamera();
@@ -115,7 +77,7 @@ void OVInputModule::RecordEvent(Engine::PointerEventData* pointer, bool pressed,
     } else if (pressed) {
         CapturePress(record, c);
     } else if (draggingIE) {
-        if (UpdatePendingDrag(*pointer, c, target)) return;
+        if (UpdatePendingDrag(pointer, c, target)) return;
     } else {
         c.state = "dragging";
         c.firstDrag = true;

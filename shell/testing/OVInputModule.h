@@ -42,6 +42,8 @@ public:
 
 protected:
     std::shared_ptr<Engine::PointerEventData> CreatePointerEventData(int pointerId) override;
+    // Records what the frame's events did to the pointer.
+    void PointerProcessed(Engine::PointerEventData& pointer, bool pressed, bool released) override;
 
 private:
     struct Capture {
@@ -53,8 +55,6 @@ private:
         bool firstDrag = false;
     };
 
-    void ProcessTouchesRecorded(bool& hadTouches);
-    void RecordEvent(Engine::PointerEventData* pointer, bool pressed, bool released);
     void CaptureRelease(OVPointerEventData* record, Capture& c);
     void CapturePress(OVPointerEventData* record, Capture& c);
     // A drag frame of a pending drag record; true when it was handled (nothing more to record).
