@@ -113,6 +113,20 @@ Engine::Routine FollowDownload(ContentHandle<bool> download, std::function<void(
     }
 }
 
+// A download the caller shows: its progress each frame (and the log line `percentLine` with it),
+// then, when it succeeded, a last progress of 1.
+Engine::Routine FollowShownDownload(ContentHandle<bool> download, double total,
+                                    AddressableManager::DownloadCallback callback, std::string percentLine) {
+    Engine::Routine follow = FollowDownload(download, [&](float percent) {
+        CallBack(callback, percent, total);
+        Engine::Debug::Log(Engine::Format(percentLine, percent));
+    });
+    co_await std::move(follow);
+    if (!Succeeded(download)) co_return;
+    CallBack(callback, 1.0f, total);
+    Engine::Debug::Log("AddressableManager download success");
+}
+
 BundleCacheInventory Inventory() {
     return BundleCacheInventory(AddressableManager::BundleCacheRoot(),
                                 AddressableManager::CacheCatalogFolder());
@@ -351,16 +365,12 @@ Engine::Routine AddressableManager::DownloadHotfix(Labels labelList, double tota
             "Caching is not ready before download assetbundles. This may cause error when cleaning cache.");
     const std::uint64_t before = Content().cache().occupiedBytes();
     const auto download = StartDownload(labelList, total);
-    Engine::Routine follow = FollowDownload(download, [&](float percent) {
-        CallBack(downloadCallback, percent, total);
-        Engine::Debug::Log(Engine::Format("AddressableManager download hotfix percent:{0}", percent));
-    });
+    Engine::Routine follow =
+        FollowShownDownload(download, total, downloadCallback, "AddressableManager download hotfix percent:{0}");
     co_await std::move(follow);
     const bool ok = Succeeded(download);
     const std::string reachability = HotfixReport::Reachability();
     if (ok) {
-        CallBack(downloadCallback, 1.0f, total);
-        Engine::Debug::Log("AddressableManager download success");
         HotfixReport::Send("addr", "hdl_ok", "Download success " + reachability);
     } else {
         HotfixReport::Send("addr", "hdl_f",
@@ -408,16 +418,12 @@ Engine::Routine AddressableManager::TryDownload(Labels labelList, ResultCallback
         co_return;
     }
     const auto download = StartDownload(labelList, total);
-    Engine::Routine follow = FollowDownload(download, [&](float percent) {
-        CallBack(downloadCallback, percent, total);
-        Engine::Debug::Log(Engine::Format("AddressableManager download percent: {0}", percent));
-    });
+    Engine::Routine follow =
+        FollowShownDownload(download, total, downloadCallback, "AddressableManager download percent: {0}");
     co_await std::move(follow);
     const bool ok = Succeeded(download);
     const std::string reachability = HotfixReport::Reachability();
     if (ok) {
-        CallBack(downloadCallback, 1.0f, total);
-        Engine::Debug::Log("AddressableManager download success");
         HotfixReport::Send("addr", "ndl_ok", "Download success " + reachability);
     } else {
         HotfixReport::Send("addr", "ndl_f", "Download failed " + reachability);
